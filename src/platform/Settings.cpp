@@ -1,0 +1,52 @@
+#include "platform/Settings.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace corvisto::settings {
+namespace {
+
+template <typename Number>
+Number numberSetting(const char* environmentName, Number fallback) {
+    const std::string text = textSetting(environmentName, "");
+    Number value{};
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end || !(value > Number{})) {
+        return fallback;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string textSetting(const char* environmentName, const std::string& fallback) {
+    const char* value = std::getenv(environmentName);
+    return value && *value ? std::string(value) : fallback;
+}
+
+std::string catalogueBaseUrl() {
+    return textSetting("CORVISTO_CATALOGUE_URL", "http://127.0.0.1:8080");
+}
+
+std::string analyticsAppId() {
+    return textSetting("CORVISTO_ANALYTICS_APP_ID", "corvisto-desktop");
+}
+
+std::string analyticsEndpoint() {
+    return textSetting("CORVISTO_ANALYTICS_ENDPOINT", "");
+}
+
+std::uint64_t maxImagePixels() {
+    return numberSetting<std::uint64_t>("CORVISTO_MAX_IMAGE_PIXELS", 100'000'000);
+}
+
+double displayScale() {
+    return numberSetting<double>("CORVISTO_DISPLAY_SCALE", 2.0);
+}
+
+std::string appVersion() {
+    return CORVISTO_VERSION;
+}
+
+}  // namespace corvisto::settings

@@ -1,0 +1,26 @@
+// Compile-time defaults that an environment variable of the same purpose overrides.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace corvisto::settings {
+
+/// Base URL of the catalogue service ($CORVISTO_CATALOGUE_URL).
+std::string catalogueBaseUrl();
+/// Usage-analytics application identifier ($CORVISTO_ANALYTICS_APP_ID).
+std::string analyticsAppId();
+/// Usage-analytics endpoint; empty means signals are only logged locally
+/// ($CORVISTO_ANALYTICS_ENDPOINT).
+std::string analyticsEndpoint();
+/// Largest picture, in pixels, that decoding accepts ($CORVISTO_MAX_IMAGE_PIXELS).
+std::uint64_t maxImagePixels();
+/// Pixels per point at which text is rasterised ($CORVISTO_DISPLAY_SCALE).
+double displayScale();
+/// Version text of this build, "major.minor.patch".
+std::string appVersion();
+
+/// A setting's text: the environment value when set and not empty, else the fallback.
+std::string textSetting(const char* environmentName, const std::string& fallback);
+
+}  // namespace corvisto::settings
