@@ -6,12 +6,12 @@ tl::expected<nlohmann::json, std::string> parseJson(std::string_view text) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
-        // The library counts bytes from 1; offsets here count from 0.
+        // The offset of the byte where reading stopped; the library counts from 1, we from 0.
         const auto offset = error.byte > 0 ? error.byte - 1 : 0;
         return tl::unexpected("syntax error at byte " + std::to_string(offset));
-    } catch (const nlohmann::json::exception& error) {
-        // Numbers too large for a double end here.
-        return tl::unexpected(std::string("invalid JSON: ") + error.what());
+    } catch (const nlohmann::json::out_of_range&) {
+        // The parser's only other failure: a number too large for a double.
+        return tl::unexpected(std::string("number out of range"));
     }
 }
 

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/Hashing.h"
-
 namespace corvisto {
 
 /// The values of `Layer::layerType` the system acts on; any other value takes part in nothing.
@@ -111,23 +109,20 @@ struct MockupsResponse {
 
 }  // namespace corvisto
 
-/// A layer hashes its type only, so equal layers (same id) always hash alike.
+/// A layer hashes its id: equal layers (same id) must hash alike, and a layer's type alone
+/// would not guarantee that when two mockups reuse an id for layers of different types.
 template <>
 struct std::hash<corvisto::Layer> {
     std::size_t operator()(const corvisto::Layer& layer) const noexcept {
-        std::size_t seed = 0;
-        corvisto::hashCombine(seed, std::hash<std::string>{}(layer.layerType));
-        return seed;
+        return std::hash<std::string>{}(layer.id);
     }
 };
 
-/// A colour variation hashes its colour only.
+/// A colour variation hashes its colour only (equal variations share their colour).
 template <>
 struct std::hash<corvisto::ColorVariation> {
     std::size_t operator()(const corvisto::ColorVariation& variation) const noexcept {
-        std::size_t seed = 0;
-        corvisto::hashCombine(seed, std::hash<std::string>{}(variation.color));
-        return seed;
+        return std::hash<std::string>{}(variation.color);
     }
 };
 
