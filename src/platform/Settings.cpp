@@ -49,4 +49,29 @@ std::string appVersion() {
     return CORVISTO_VERSION;
 }
 
+std::string buildNumber() {
+    return textSetting("CORVISTO_BUILD_NUMBER", CORVISTO_BUILD_NUMBER);
+}
+
+std::string appVersionText() {
+    // The service knows versions as "short.build"; the short version is major.minor.
+    const std::string version = appVersion();
+    const auto firstDot = version.find('.');
+    const auto secondDot =
+        firstDot == std::string::npos ? std::string::npos : version.find('.', firstDot + 1);
+    return version.substr(0, secondDot) + "." + buildNumber();
+}
+
+std::uint64_t maxCatalogueBytes() {
+    return numberSetting<std::uint64_t>("CORVISTO_MAX_CATALOGUE_BYTES", 64ull << 20);
+}
+
+std::uint64_t maxImageBytes() {
+    return numberSetting<std::uint64_t>("CORVISTO_MAX_IMAGE_BYTES", 256ull << 20);
+}
+
+std::string syncFolder() {
+    return textSetting("CORVISTO_SYNC_DIR", "");
+}
+
 }  // namespace corvisto::settings

@@ -19,6 +19,17 @@ std::uint64_t maxImagePixels();
 double displayScale();
 /// Version text of this build, "major.minor.patch".
 std::string appVersion();
+/// Build number of this build, e.g. "41" ($CORVISTO_BUILD_NUMBER, default set at configure time).
+std::string buildNumber();
+/// The version text the catalogue service receives: "major.minor.build", e.g. "0.1.41".
+std::string appVersionText();
+/// Largest catalogue answer accepted, in bytes ($CORVISTO_MAX_CATALOGUE_BYTES, 64 MiB).
+std::uint64_t maxCatalogueBytes();
+/// Largest downloaded image accepted, in bytes ($CORVISTO_MAX_IMAGE_BYTES, 256 MiB).
+std::uint64_t maxImageBytes();
+/// Folder another program keeps in sync between the user's machines; when set, the
+/// favourites store lives there ($CORVISTO_SYNC_DIR, empty by default).
+std::string syncFolder();
 
 /// A setting's text: the environment value when set and not empty, else the fallback.
 std::string textSetting(const char* environmentName, const std::string& fallback);

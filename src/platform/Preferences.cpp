@@ -1,0 +1,44 @@
+#include "platform/Preferences.h"
+
+#include "platform/UserFolders.h"
+
+namespace corvisto {
+namespace {
+
+constexpr const char* kHasShownIntro = "hasShownIntro";
+constexpr const char* kLaunchCount = "launchCount";
+constexpr const char* kUseList = "useList";
+
+}  // namespace
+
+std::filesystem::path Preferences::defaultFile() {
+    return userConfigFolder() / "preferences.json";
+}
+
+Preferences::Preferences(std::filesystem::path file) : m_store(std::move(file)) {}
+
+bool Preferences::hasShownIntro() const {
+    return m_store.flag(kHasShownIntro).value_or(false);
+}
+
+Result<void> Preferences::setHasShownIntro(bool shown) {
+    return m_store.setFlag(kHasShownIntro, shown);
+}
+
+std::int64_t Preferences::launchCount() const {
+    return m_store.integer(kLaunchCount).value_or(0);
+}
+
+Result<void> Preferences::setLaunchCount(std::int64_t count) {
+    return m_store.setInteger(kLaunchCount, count);
+}
+
+bool Preferences::useList() const {
+    return m_store.flag(kUseList).value_or(false);
+}
+
+Result<void> Preferences::setUseList(bool useList) {
+    return m_store.setFlag(kUseList, useList);
+}
+
+}  // namespace corvisto
