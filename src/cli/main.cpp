@@ -1,0 +1,61 @@
+// Entry of the `corvisto` command: finds the sub-command named by the first argument and runs it.
+#include <algorithm>
+#include <iostream>
+#include <span>
+
+#include "cli/Command.h"
+
+namespace corvisto::cli {
+namespace {
+
+constexpr Command kCommands[] = {
+    {"catalogue", "FILE", "list the mockups of a catalogue file, one line each",
+     runCatalogueCommand},
+};
+
+void printHelp(std::ostream& stream) {
+    stream << "usage: corvisto COMMAND [ARGUMENTS]\n\ncommands:\n";
+    for (const Command& command : kCommands) {
+        stream << "  " << command.name << ' ' << command.arguments << "\n      " << command.summary
+               << '\n';
+    }
+}
+
+bool isHelp(std::string_view argument) {
+    return argument == "--help" || argument == "-h" || argument == "help";
+}
+
+int dispatch(std::span<char*> arguments) {
+    if (arguments.empty()) {
+        printHelp(std::cerr);
+        return kExitUsage;
+    }
+    const std::string_view name = arguments[0];
+    if (isHelp(name)) {
+        printHelp(std::cout);
+        return kExitSuccess;
+    }
+    const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                       [&](const Command& each) { return each.name == name; });
+    if (command == std::end(kCommands)) {
+        std::cerr << "error: unknown command \"" << printable(name)
+                  << "\" (corvisto --help lists the commands)\n";
+        return kExitUsage;
+    }
+    CommandContext context{{arguments.begin() + 1, arguments.end()}, std::cout, std::cerr};
+    if (!context.arguments.empty() &&
+        (context.arguments[0] == "--help" || context.arguments[0] == "-h")) {
+        context.out << "usage: corvisto " << command->name << ' ' << command->arguments << "\n  "
+                    << command->summary << '\n';
+        return kExitSuccess;
+    }
+    return command->run(context);
+}
+
+}  // namespace
+}  // namespace corvisto::cli
+
+int main(int argc, char** argv) {
+    return corvisto::cli::dispatch(
+        std::span<char*>(argv, static_cast<std::size_t>(argc)).subspan(1));
+}
