@@ -85,23 +85,23 @@ TEST_F(CatalogueCommand, EmptyCatalogueListsNothing) {
     EXPECT_EQ(outcome.out, "");
 }
 
-TEST_F(CatalogueCommand, UndecodableCatalogueNamesThePlace) {
-    json catalogue = {{"mockups", {mockup("m1", "One", 1)}}};
-    catalogue["mockups"][0]["layers"][1]["zIndex"] = 1.5;
-    const auto file = m_folder.write("catalogue.json", catalogue.dump());
-
-    const Outcome outcome = runCorvisto({"catalogue", file.string()});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err,
-              "error: corvisto_domain 45: mockups[0].layers[1].zIndex: expected an integer\n");
-}
-
-TEST_F(CatalogueCommand, SyntaxErrorGivesTheOffset) {
-    const auto file = m_folder.write("catalogue.json", R"({"mockups": [}])");
-    const Outcome outcome = runCorvisto({"catalogue", file.string()});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "error: corvisto_domain 45: syntax error at byte 13\n");
+TEST_F(CatalogueCommand, UndecodableCataloguesAreReportedWithTheirPlace) {
+    json badZIndex = {{"mockups", {mockup("m1", "One", 1)}}};
+    badZIndex["mockups"][0]["layers"][1]["zIndex"] = 1.5;
+    struct Case {
+        std::string contents;
+        std::string err;
+    };
+    for (const Case& c :
+         {Case{badZIndex.dump(),
+               "error: corvisto_domain 45: mockups[0].layers[1].zIndex: expected an integer\n"},
+          Case{R"({"mockups": [}])", "error: corvisto_domain 45: syntax error at byte 13\n"}}) {
+        const auto file = m_folder.write("catalogue.json", c.contents);
+        const Outcome outcome = runCorvisto({"catalogue", file.string()});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+    }
 }
 
 TEST_F(CatalogueCommand, UnreadableFilesAreReported) {
