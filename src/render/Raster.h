@@ -42,6 +42,8 @@ public:
     const vips::VImage& vipsImage() const { return m_image; }
 
 private:
+    friend struct ImageInternals;
+
     explicit Raster(vips::VImage memoryImage) : m_image(std::move(memoryImage)) {}
 
     vips::VImage m_image;

@@ -1,0 +1,101 @@
+#include "render/ImageDecoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/Settings.h"
+#include "render/ImageEngine_p.h"
+
+namespace corvisto {
+
+using vips::VImage;
+
+namespace {
+
+enum class Format { Png, Jpeg, WebP, Heif };
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::size_t offset, std::string_view text) {
+    return bytes.size() >= offset + text.size() &&
+           std::memcmp(bytes.data() + offset, text.data(), text.size()) == 0;
+}
+
+/// The format by the file's signature. Only these formats reach a decoder: libvips would
+/// otherwise also hand bytes to ImageMagick, PDF and SVG loaders, which we do not trust with
+/// outside input.
+std::optional<Format> formatOf(std::span<const std::uint8_t> bytes) {
+    static constexpr std::array<std::string_view, 10> kHeifBrands{
+        "heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1", "avif", "avis"};
+    if (startsWith(bytes, 0, "\x89PNG\r\n\x1a\n")) {
+        return Format::Png;
+    }
+    if (startsWith(bytes, 0, "\xff\xd8\xff")) {
+        return Format::Jpeg;
+    }
+    if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP")) {
+        return Format::WebP;
+    }
+    if (startsWith(bytes, 4, "ftyp") &&
+        std::any_of(kHeifBrands.begin(), kHeifBrands.end(),
+                    [&](std::string_view brand) { return startsWith(bytes, 8, brand); })) {
+        return Format::Heif;
+    }
+    return std::nullopt;
+}
+
+VImage load(Format format, VipsBlob* blob) {
+    switch (format) {
+        case Format::Png:
+            return VImage::pngload_buffer(blob);
+        case Format::Jpeg:
+            return VImage::jpegload_buffer(blob);
+        case Format::WebP:
+            return VImage::webpload_buffer(blob);
+        case Format::Heif:
+            return VImage::heifload_buffer(blob);
+    }
+    engine::refuse("unknown format");
+}
+
+/// sRGB values with alpha, keeping 16 bits where the picture has them.
+VImage toSrgb(VImage picture) {
+    const bool sixteen = picture.format() == VIPS_FORMAT_USHORT;
+    if (picture.get_typeof(VIPS_META_ICC_NAME) != 0) {
+        picture = picture.icc_transform(
+            "srgb", VImage::option()->set("embedded", true)->set("depth", sixteen ? 16 : 8));
+    }
+    return picture.colourspace(sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
+}
+
+}  // namespace
+
+std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
+                                 StoredOrientation orientation) {
+    const auto format = formatOf(bytes);
+    if (!format) {
+        return std::nullopt;
+    }
+    return engine::guarded("decode", [&] {
+        // The loader keeps its own reference to the copied bytes for lazy decoding.
+        const engine::BlobPtr blob(vips_blob_copy(bytes.data(), bytes.size()));
+        VImage picture = load(*format, blob.get());
+        const std::uint64_t pixels = static_cast<std::uint64_t>(picture.width()) *
+                                     static_cast<std::uint64_t>(picture.height());
+        const std::uint64_t limit = settings::maxImagePixels();
+        if (pixels > limit) {
+            engine::refuse("the picture has " + std::to_string(picture.width()) + " x " +
+                           std::to_string(picture.height()) + " pixels, more than the limit of " +
+                           std::to_string(limit) + "; it is not decoded");
+        }
+        if (orientation == StoredOrientation::Apply) {
+            picture = picture.autorot();
+        }
+        const engine::PixelBox box{0, 0, static_cast<double>(picture.width()),
+                                   static_cast<double>(picture.height())};
+        return ImageInternals::make(engine::toWorking(toSrgb(picture)), box, engine::rectOf(box));
+    });
+}
+
+}  // namespace corvisto

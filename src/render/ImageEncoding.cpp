@@ -1,0 +1,52 @@
+#include "render/ImageEncoding.h"
+
+#include <algorithm>
+
+#include "render/ImageEngine_p.h"
+
+namespace corvisto {
+
+using vips::VImage;
+
+namespace {
+
+// libvips' built-in sRGB profile, embedded in every file we write.
+constexpr const char* kProfile = "srgb";
+
+ByteVector bytesOf(VipsBlob* encoded) {
+    const engine::BlobPtr blob(encoded);
+    std::size_t length = 0;
+    const auto* data = static_cast<const std::uint8_t*>(vips_blob_get(blob.get(), &length));
+    return ByteVector(data, data + length);
+}
+
+}  // namespace
+
+std::optional<ByteVector> encodePng(const Raster& raster) {
+    return engine::guarded("PNG encoding", [&] {
+        const bool sixteen = raster.depth() == ComponentDepth::Sixteen;
+        // The interpretation must match the depth, or 16-bit output is scaled wrongly.
+        const VImage tagged = raster.vipsImage().copy(VImage::option()->set(
+            "interpretation", sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
+        return bytesOf(tagged.pngsave_buffer(
+            VImage::option()->set("profile", kProfile)->set("bitdepth", sixteen ? 16 : 8)));
+    });
+}
+
+std::optional<ByteVector> encodeJpeg(const Raster& raster, int quality) {
+    return engine::guarded("JPEG encoding", [&] {
+        VImage eight = raster.vipsImage();
+        if (raster.depth() == ComponentDepth::Sixteen) {
+            eight = (eight.cast(VIPS_FORMAT_FLOAT) / 257.0)
+                        .round(VIPS_OPERATION_ROUND_RINT)
+                        .cast(VIPS_FORMAT_UCHAR);
+        }
+        const VImage opaque =
+            eight.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+                .flatten(VImage::option()->set("background", std::vector<double>{0, 0, 0}));
+        return bytesOf(opaque.jpegsave_buffer(
+            VImage::option()->set("profile", kProfile)->set("Q", std::clamp(quality, 1, 100))));
+    });
+}
+
+}  // namespace corvisto

@@ -1,0 +1,270 @@
+// The libvips side of the image model: pixel boxes, conversions between rasters and working
+// pixels, and the one place where libvips failures are caught.
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <string_view>
+
+#include "platform/Settings.h"
+#include "render/Extent.h"
+#include "render/ImageEngine_p.h"
+
+namespace corvisto {
+
+using vips::VImage;
+
+namespace engine {
+namespace {
+
+// libvips refuses coordinates and sizes beyond this (VIPS_MAX_COORD).
+constexpr double kMaxCoordinate = 10'000'000;
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+vips::VOption* maxAlphaOne() {
+    return VImage::option()->set("max_alpha", 1.0);
+}
+
+/// Pixels covering `from`, placed in the larger box `to`; the rest of `to` is `background`.
+VImage placeIn(const VImage& pixels, const PixelBox& from, const PixelBox& to,
+               const Premultiplied& background) {
+    if (from.left == to.left && from.top == to.top && from.right == to.right &&
+        from.bottom == to.bottom) {
+        return pixels;
+    }
+    return pixels.embed(
+        toInt(from.left - to.left), toInt(to.top - from.top), toInt(to.width()), toInt(to.height()),
+        VImage::option()
+            ->set("extend", VIPS_EXTEND_BACKGROUND)
+            ->set("background", std::vector<double>(background.begin(), background.end())));
+}
+
+}  // namespace
+
+bool PixelBox::isFinite() const {
+    return std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right) &&
+           std::isfinite(top);
+}
+
+PixelBox pixelBoxOf(const RectD& extent) {
+    if (isEmpty(extent)) {
+        return {};
+    }
+    if (isInfinite(extent)) {
+        return {-kUnbounded, -kUnbounded, kUnbounded, kUnbounded};
+    }
+    // Pixel i covers [i, i + 1); it belongs when i + 0.5 lies in [x, x + width).
+    const PixelBox box{std::ceil(extent.x - 0.5), std::ceil(extent.y - 0.5),
+                       std::ceil(extent.x + extent.width - 0.5),
+                       std::ceil(extent.y + extent.height - 0.5)};
+    return box.isEmpty() ? PixelBox{} : box;
+}
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    const PixelBox box{std::max(a.left, b.left), std::max(a.bottom, b.bottom),
+                       std::min(a.right, b.right), std::min(a.top, b.top)};
+    return box.isEmpty() ? PixelBox{} : box;
+}
+
+PixelBox bounding(const PixelBox& a, const PixelBox& b) {
+    if (a.isEmpty()) {
+        return b;
+    }
+    if (b.isEmpty()) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+            std::max(a.top, b.top)};
+}
+
+RectD rectOf(const PixelBox& box) {
+    return {box.left, box.bottom, box.width(), box.height()};
+}
+
+void refuse(const std::string& reason) {
+    throw vips::VError(reason);
+}
+
+int toInt(double value) {
+    if (!(std::abs(value) <= kMaxCoordinate)) {
+        refuse("pixel coordinate out of range");
+    }
+    return static_cast<int>(value);
+}
+
+void ensureStarted() {
+    static const bool started = vips_init("corvisto") == 0;
+    if (!started) {
+        refuse("libvips could not start");
+    }
+}
+
+void reportFailure(const char* operation, const char* reason) {
+    std::string_view text(reason);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    std::cerr << "image operation \"" << operation << "\" failed: " << text << '\n';
+    vips_error_clear();
+}
+
+VImage constantPixels(int width, int height, const Premultiplied& color) {
+    return VImage::black(width, height, VImage::option()->set("bands", 4))
+        .cast(VIPS_FORMAT_FLOAT)
+        .linear({1, 1, 1, 1}, std::vector<double>(color.begin(), color.end()));
+}
+
+VImage toWorking(const VImage& straight) {
+    double scale = 1;
+    switch (straight.format()) {
+        case VIPS_FORMAT_UCHAR:
+            scale = 1.0 / 255;
+            break;
+        case VIPS_FORMAT_USHORT:
+            scale = 1.0 / 65535;
+            break;
+        case VIPS_FORMAT_FLOAT:
+        case VIPS_FORMAT_DOUBLE:
+            break;
+        default:
+            refuse("unsupported pixel format");
+    }
+    VImage values = straight.cast(VIPS_FORMAT_FLOAT) * scale;
+    switch (values.bands()) {
+        case 1:
+            values = VImage::bandjoin({values, values, values}).bandjoin_const({1.0});
+            break;
+        case 2:
+            values = VImage::bandjoin({values[0], values[0], values[0], values[1]});
+            break;
+        case 3:
+            values = values.bandjoin_const({1.0});
+            break;
+        case 4:
+            break;
+        default:
+            refuse("unsupported number of bands");
+    }
+    return values.premultiply(maxAlphaOne());
+}
+
+VImage toStraight(const VImage& working, ComponentDepth depth) {
+    const bool sixteen = depth == ComponentDepth::Sixteen;
+    const VImage straight = clampPremultiplied(working).unpremultiply(maxAlphaOne());
+    return (straight * (sixteen ? 65535.0 : 255.0))
+        .round(VIPS_OPERATION_ROUND_RINT)
+        .cast(sixteen ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set(
+            "interpretation", sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
+}
+
+VImage clamp(const VImage& pixels, double lo, double hi) {
+    return (pixels < lo).ifthenelse(lo, (pixels > hi).ifthenelse(hi, pixels));
+}
+
+VImage clampPremultiplied(const VImage& working) {
+    const VImage alpha = clamp(working[3], 0, 1);
+    VImage color = working.extract_band(0, VImage::option()->set("n", 3));
+    color = (color < 0.0).ifthenelse(0.0, color);
+    color = (color > alpha).ifthenelse(alpha, color);
+    return color.bandjoin(alpha);
+}
+
+VImage recombine(const VImage& pixels, const std::array<double, 9>& m, double offset) {
+    double matrix[16] = {m[0], m[1], m[2], 0, m[3], m[4], m[5], 0,  //
+                         m[6], m[7], m[8], 0, 0,    0,    0,    1};
+    return pixels.recomb(VImage::new_matrix(4, 4, matrix, 16))
+        .linear({1, 1, 1, 1}, {offset, offset, offset, 0});
+}
+
+VImage pixelsIn(const Image& image, const PixelBox& box) {
+    const int width = toInt(box.width());
+    const int height = toInt(box.height());
+    const PixelBox inside = intersect(box, pixelBoxOf(image.extent()));
+    if (inside.isEmpty()) {
+        return constantPixels(width, height, {});
+    }
+    const auto& raster = ImageInternals::raster(image);
+    const auto& fill = ImageInternals::fill(image);
+    const PixelBox rasterBox = ImageInternals::rasterBox(image);
+    const PixelBox covered = intersect(inside, rasterBox);
+    VImage content;
+    if (covered.isEmpty()) {
+        content = constantPixels(toInt(inside.width()), toInt(inside.height()), fill);
+    } else {
+        content = placeIn(raster->extract_area(toInt(covered.left - rasterBox.left),
+                                               toInt(rasterBox.top - covered.top),
+                                               toInt(covered.width()), toInt(covered.height())),
+                          covered, inside, fill);
+    }
+    return placeIn(content, inside, box, {});
+}
+
+PixelBox finiteBoxOf(const Image& image) {
+    const PixelBox box = pixelBoxOf(image.extent());
+    if (box.isEmpty() || !box.isFinite()) {
+        refuse("the image has no finite extent");
+    }
+    return box;
+}
+
+VImage renderStraight(const Image& image, ComponentDepth depth) {
+    const RectD& extent = image.extent();
+    const PixelBox start = pixelBoxOf(extent);
+    if (!isFiniteArea(extent) || !start.isFinite()) {
+        refuse("only a finite extent can be rendered");
+    }
+    const double width = std::trunc(extent.width);
+    const double height = std::trunc(extent.height);
+    if (width < 1 || height < 1) {
+        refuse("the extent is smaller than a pixel");
+    }
+    if (width * height > static_cast<double>(settings::maxImagePixels())) {
+        refuse("the extent holds more pixels than the limit");
+    }
+    const PixelBox box{start.left, start.bottom, start.left + width, start.bottom + height};
+    return toStraight(pixelsIn(image, box), depth).copy_memory();
+}
+
+Image filterColors(const Image& image, const std::function<VImage(const VImage&)>& filter) {
+    const auto apply = [&](const VImage& working) {
+        return clamp(filter(working.unpremultiply(maxAlphaOne())), 0, 1).premultiply(maxAlphaOne());
+    };
+    std::optional<VImage> raster;
+    if (const auto& pixels = ImageInternals::raster(image)) {
+        raster = apply(*pixels);
+    }
+    Premultiplied fill = ImageInternals::fill(image);
+    if (fill != Premultiplied{}) {
+        const std::vector<double> value = apply(constantPixels(1, 1, fill)).getpoint(0, 0);
+        fill = {value[0], value[1], value[2], value[3]};
+    }
+    return ImageInternals::make(raster, ImageInternals::rasterBox(image), image.extent(), fill);
+}
+
+}  // namespace engine
+
+engine::PixelBox ImageInternals::rasterBox(const Image& image) {
+    if (!image.m_raster) {
+        return {};
+    }
+    const PointD origin = image.m_rasterOrigin;
+    return {origin.x, origin.y, origin.x + image.m_raster->width(),
+            origin.y + image.m_raster->height()};
+}
+
+Image ImageInternals::make(std::optional<VImage> pixels, const engine::PixelBox& box,
+                           const RectD& extent, const engine::Premultiplied& fill) {
+    Image image;
+    if (isEmpty(extent)) {
+        return image;
+    }
+    image.m_extent = extent;
+    image.m_fill = fill;
+    if (pixels && !box.isEmpty()) {
+        image.m_raster = std::move(pixels);
+        image.m_rasterOrigin = {box.left, box.bottom};
+    }
+    return image;
+}
+
+}  // namespace corvisto
