@@ -23,7 +23,7 @@ std::string isoTime(std::chrono::system_clock::time_point time) {
     const std::time_t whole = seconds.count();
     std::tm parts{};
     gmtime_r(&whole, &parts);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
                   parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
                   static_cast<int>(millis.count()));
