@@ -11,8 +11,8 @@
 
 namespace corvisto {
 
-/// The rounded box drawn behind a text block: its size, where the text sits inside it
-/// (top-left offset, whole pixels) and its corner radius.
+/// The rounded box drawn behind a text block: its size, how far the text is moved from the
+/// box's bottom-left corner (x right, y up, whole pixels) and its corner radius.
 struct TextBackgroundBox {
     SizeD size;
     PointD textOffset;
