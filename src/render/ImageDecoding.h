@@ -21,8 +21,9 @@ enum class StoredOrientation {
 /// settings::maxImagePixels() pixels is refused, with a message on standard error, before any
 /// pixel is decoded. Nothing for bytes that are not such a picture.
 ///
-/// Decoding is lazy: damage after the header surfaces when the image is materialised or
-/// rendered, which then fails. The bytes are copied; the caller may release them at once.
+/// Decoding is lazy and lenient: for damage after the header, what can be read is shown (a
+/// truncated file keeps its intact top rows); a failure while pixels are computed makes the
+/// materialising or rendering fail. The bytes are copied; the caller may release them at once.
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
                                  StoredOrientation orientation = StoredOrientation::Apply);
 

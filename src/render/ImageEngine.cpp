@@ -103,7 +103,8 @@ void reportFailure(const char* operation, const char* reason) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
         text.remove_suffix(1);
     }
-    std::cerr << "image operation \"" << operation << "\" failed: " << text << '\n';
+    std::cerr << "image operation \"" << operation
+              << "\" failed: " << (text.empty() ? "no reason given" : text) << '\n';
     vips_error_clear();
 }
 

@@ -1,0 +1,132 @@
+// Decoding untrusted bytes: formats, orientation, colour conversion, the pixel limit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/ImageDecoding.h"
+#include "render/ImageTestSupport.h"
+
+namespace corvisto {
+namespace {
+
+using testing::colorNear;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kRed;
+using testing::kYellow;
+using testing::pngOf;
+using testing::quadrantImage;
+using testing::rasterOf;
+using testing::ScopedEnvironment;
+using testing::solidImage;
+using testing::valueOf;
+
+/// Bytes of the quadrant picture saved by libvips in another format, with optional metadata.
+ByteVector encodedQuadrants(const char* suffix, int orientation = 0) {
+    const Raster raster = rasterOf(quadrantImage(64, 32), ComponentDepth::Eight);
+    vips::VImage image = raster.vipsImage().copy();
+    if (orientation != 0) {
+        image.set("orientation", orientation);
+    }
+    void* buffer = nullptr;
+    std::size_t length = 0;
+    image.write_to_buffer(suffix, &buffer, &length);
+    ByteVector bytes(static_cast<std::uint8_t*>(buffer),
+                     static_cast<std::uint8_t*>(buffer) + length);
+    g_free(buffer);
+    return bytes;
+}
+
+ByteVector bytesOf(const std::string& text) {
+    return ByteVector(text.begin(), text.end());
+}
+
+TEST(ImageDecodingTest, ReadsPngAndWebP) {
+    const Image png = valueOf(decodeImage(pngOf(quadrantImage(64, 32))));
+    EXPECT_EQ(png.extent(), (RectD{0, 0, 64, 32}));
+    EXPECT_TRUE(colorNear(rasterOf(png).pixel(63, 31), kBlue));
+
+    const Image webp = valueOf(decodeImage(encodedQuadrants(".webp[lossless]")));
+    EXPECT_TRUE(colorNear(rasterOf(webp).pixel(0, 31), kYellow));
+}
+
+TEST(ImageDecodingTest, AppliesTheStoredOrientationOnlyWhenAsked) {
+    // Orientation 6: the stored picture is shown turned a quarter clockwise.
+    const ByteVector jpeg = encodedQuadrants(".jpg[Q=95]", 6);
+    const Image upright = valueOf(decodeImage(jpeg));
+    EXPECT_EQ(upright.extent(), (RectD{0, 0, 32, 64}));
+    const Raster turned = rasterOf(upright);
+    EXPECT_TRUE(colorNear(turned.pixel(2, 2), kYellow, 0.1));
+    EXPECT_TRUE(colorNear(turned.pixel(29, 2), kRed, 0.1));
+    EXPECT_TRUE(colorNear(turned.pixel(29, 61), kGreen, 0.1));
+
+    const Image stored = valueOf(decodeImage(jpeg, StoredOrientation::Ignore));
+    EXPECT_EQ(stored.extent(), (RectD{0, 0, 64, 32}));
+    EXPECT_TRUE(colorNear(rasterOf(stored).pixel(2, 2), kRed, 0.1));
+}
+
+TEST(ImageDecodingTest, GreyPicturesBecomeOpaqueRgb) {
+    const vips::VImage grey = (vips::VImage::black(3, 3) + 200).cast(VIPS_FORMAT_UCHAR);
+    void* buffer = nullptr;
+    std::size_t length = 0;
+    grey.write_to_buffer(".png", &buffer, &length);
+    const ByteVector png(static_cast<std::uint8_t*>(buffer),
+                         static_cast<std::uint8_t*>(buffer) + length);
+    g_free(buffer);
+    const double level = 200 / 255.0;
+    EXPECT_TRUE(
+        colorNear(rasterOf(valueOf(decodeImage(png))).pixel(1, 1), {level, level, level, 1}));
+}
+
+TEST(ImageDecodingTest, RefusesWhatIsNotAPicture) {
+    const ByteVector png = pngOf(solidImage(8, 8, kRed));
+    const ByteVector cases[] = {
+        {},
+        bytesOf("not a picture at all"),
+        bytesOf("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>"),
+        bytesOf("%PDF-1.4\n"),
+        ByteVector(png.begin(), png.begin() + 8),
+    };
+    for (const ByteVector& bytes : cases) {
+        EXPECT_FALSE(decodeImage(bytes).has_value()) << bytes.size() << " bytes";
+    }
+}
+
+TEST(ImageDecodingTest, DamageAfterTheHeaderShowsWhatCanBeRead) {
+    // A busy picture, so that the pixel data fills most of the file.
+    const ByteVector png = pngOf(testing::makeImage(128, 128, [](int x, int y) {
+        return Rgba{(x * y % 256) / 255.0, (x * 7 % 256) / 255.0, (y * 13 % 256) / 255.0, 1};
+    }));
+    ByteVector damaged(png.begin(), png.begin() + png.size() * 4 / 5);
+    damaged.resize(png.size(), 0xAB);
+    const Image image = valueOf(decodeImage(damaged));
+    EXPECT_EQ(image.extent(), (RectD{0, 0, 128, 128}));
+    const Raster raster = rasterOf(image);
+    EXPECT_EQ(raster.width(), 128);
+    EXPECT_TRUE(colorNear(raster.pixel(5, 0), rasterOf(valueOf(decodeImage(png))).pixel(5, 0)));
+}
+
+TEST(ImageDecodingTest, RefusesPicturesAboveThePixelLimitFromTheHeader) {
+    const ByteVector png = pngOf(solidImage(20, 20, kRed));
+    {
+        const ScopedEnvironment limit("CORVISTO_MAX_IMAGE_PIXELS", "399");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(decodeImage(png).has_value());
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find("20 x 20 pixels"), std::string::npos) << message;
+        EXPECT_NE(message.find("399"), std::string::npos) << message;
+    }
+    const ScopedEnvironment limit("CORVISTO_MAX_IMAGE_PIXELS", "400");
+    EXPECT_TRUE(decodeImage(png).has_value());
+}
+
+TEST(ImageDecodingTest, KeepsSixteenBitPrecision) {
+    const Image deep = solidImage(2, 2, {0.3, 0.6, 0.9, 1});
+    const Raster original = rasterOf(deep, ComponentDepth::Sixteen);
+    const Image decoded = valueOf(decodeImage(pngOf(deep, ComponentDepth::Sixteen)));
+    const Raster again = rasterOf(decoded, ComponentDepth::Sixteen);
+    EXPECT_TRUE(colorNear(again.pixel(1, 1), original.pixel(1, 1), 0.5 / 65535));
+}
+
+}  // namespace
+}  // namespace corvisto
