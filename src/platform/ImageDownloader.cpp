@@ -94,7 +94,7 @@ Result<SharedBytes> readLocalFile(const std::string& url, std::uint64_t maxBytes
     }
     std::ifstream file(*path, std::ios::binary);
     ByteVector bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.eof() || file.bad()) {
+    if (!file.is_open() || bytes.size() != size) {
         return tl::unexpected(
             downloadError(DownloadError::LocalFile, "cannot read " + path->string()));
     }

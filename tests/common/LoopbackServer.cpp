@@ -9,9 +9,11 @@
 namespace corvisto::testing {
 
 LoopbackServer::LoopbackServer() {
-    m_server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    // Counted before the handler runs, so a client that has its answer sees its request counted.
+    m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(m_mutex);
         ++m_counts[request.path];
+        return httplib::Server::HandlerResponse::Unhandled;
     });
 }
 

@@ -31,7 +31,7 @@ public:
     /// "http://127.0.0.1:<port>".
     std::string url() const;
 
-    /// How many requests for `path` have been answered so far.
+    /// How many requests for `path` have arrived so far.
     std::size_t requestCount(const std::string& path) const;
     /// For handlers that play a stalled server: waits until the server stops or `limit` passes.
     void stallUntilStopped(std::chrono::milliseconds limit);
