@@ -1,6 +1,10 @@
 #include "catalogue/ColorString.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace corvisto {
 namespace {
@@ -73,6 +77,34 @@ Rgba parseColorString(std::string_view text) {
         default:
             return Rgba{1.0 / 255.0, 1.0 / 255.0, 0.0, 1.0 / 255.0};
     }
+}
+
+std::optional<Rgba> parseRgbaHex(std::string_view text) {
+    if (text.empty() || text.front() != '#' || (text.size() != 9 && text.size() != 7)) {
+        return std::nullopt;
+    }
+    std::array<double, 4> channels{0, 0, 0, 255};
+    for (std::size_t index = 0; index * 2 + 2 < text.size(); ++index) {
+        const int high = hexDigitValue(text[index * 2 + 1]);
+        const int low = hexDigitValue(text[index * 2 + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        channels[index] = high * 16 + low;
+    }
+    return Rgba{channels[0] / 255, channels[1] / 255, channels[2] / 255, channels[3] / 255};
+}
+
+std::string formatRgbaHex(const Rgba& color) {
+    const auto byte = [](double component) {
+        // NaN fails the comparison and ends at 0.
+        const double scaled = std::round(component * 255);
+        return static_cast<unsigned>(scaled >= 0 ? std::min(scaled, 255.0) : 0.0);
+    };
+    std::array<char, 10> text{};
+    std::snprintf(text.data(), text.size(), "#%02X%02X%02X%02X", byte(color.red), byte(color.green),
+                  byte(color.blue), byte(color.alpha));
+    return text.data();
 }
 
 }  // namespace corvisto

@@ -86,6 +86,39 @@ public:
         }
     }
 
+    /// Calls `visit(elementReader)` for each element of this array, in order, until a read
+    /// fails; records "expected an array" when the value is not one.
+    template <typename Visit>
+    void forEachElement(Visit visit) const {
+        if (failed()) {
+            return;
+        }
+        if (!value().is_array()) {
+            fail("expected an array");
+            return;
+        }
+        for (std::size_t index = 0; index < value().size() && !failed(); ++index) {
+            visit(element(index));
+        }
+    }
+
+    /// Calls `visit(key, memberReader)` for each member of this object that is not null, until
+    /// a read fails; records "expected an object" when the value is not one.
+    template <typename Visit>
+    void forEachMember(Visit visit) const {
+        if (!expectObject()) {
+            return;
+        }
+        for (const auto& item : value().items()) {
+            if (failed()) {
+                return;
+            }
+            if (!item.value().is_null()) {
+                visit(item.key(), child(item.value(), item.key()));
+            }
+        }
+    }
+
 private:
     struct Document {
         std::string rootName;
@@ -123,21 +156,15 @@ requires(!std::same_as<T, bool> &&
 
 template <typename T>
 void readValue(const JsonReader& in, std::vector<T>& out) {
-    if (in.failed()) {
-        return;
-    }
-    if (!in.value().is_array()) {
-        in.fail("expected an array");
-        return;
-    }
     std::vector<T> read;
-    read.reserve(in.value().size());
-    for (std::size_t index = 0; index < in.value().size() && !in.failed(); ++index) {
+    in.forEachElement([&](const JsonReader& element) {
         T item{};
-        readValue(in.element(index), item);
+        readValue(element, item);
         read.push_back(std::move(item));
+    });
+    if (!in.failed()) {
+        out = std::move(read);
     }
-    out = std::move(read);
 }
 
 /// Shared records (such as layers) are read once and shared by every copy of their owner.

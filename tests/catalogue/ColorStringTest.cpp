@@ -1,6 +1,8 @@
 // Hex colour texts of the catalogue, including the lenient and the fallback cases.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "catalogue/ColorString.h"
 
 namespace corvisto {
@@ -46,6 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{"F\xC3\xA9"
                   "F",
                   {0, 0, 1, 1}}));
+
+TEST(RgbaHex, ReadsOnlyTheStrictForms) {
+    EXPECT_EQ(parseRgbaHex("#FF000080"), (Rgba{1, 0, 0, 128.0 / 255.0}));
+    EXPECT_EQ(parseRgbaHex("#00ff00"), (Rgba{0, 1, 0, 1}));
+    for (const char* text :
+         {"", "#", "FF000080", "#FF00008", "#FF0000800", "#GG000000", "#FFF", " #FF000080"}) {
+        EXPECT_FALSE(parseRgbaHex(text).has_value()) << text;
+    }
+}
+
+TEST(RgbaHex, WritesRoundedClampedComponents) {
+    EXPECT_EQ(formatRgbaHex(Rgba{1, 0.5, 0, 0.25}), "#FF800040");
+    EXPECT_EQ(formatRgbaHex(Rgba{2, -1, 0.0019, 1}), "#FF0000FF");
+    EXPECT_EQ(formatRgbaHex(Rgba{std::nan(""), 0, 0, 1}), "#000000FF");
+    // What is written reads back to the same 8-bit colour.
+    const Rgba color{12.0 / 255, 34.0 / 255, 56.0 / 255, 78.0 / 255};
+    EXPECT_EQ(parseRgbaHex(formatRgbaHex(color)), color);
+}
 
 }  // namespace
 }  // namespace corvisto

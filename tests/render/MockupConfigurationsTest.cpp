@@ -1,5 +1,7 @@
 // The render configuration values: defaults, reset, seeding of screens, text layer copy and
 // restore, identity and content hashes.
+#include "MockupConfigurationsTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,8 +11,136 @@
 #include "common/TempDir.h"
 #include "render/MockupConfigurations.h"
 
+namespace corvisto::testing {
+
+std::string bytesText(const SharedBytes& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+}
+
+SharedBytes pngBytes(std::uint8_t tag) {
+    return makeSharedBytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', tag});
+}
+
+SharedBytes jpegBytes(std::uint8_t tag) {
+    return makeSharedBytes({0xFF, 0xD8, 0xFF, 0xE0, tag});
+}
+
+TextLayer editedTextLayer() {
+    TextLayer layer;
+    layer.xPosition = 10;
+    layer.yPosition = 20;
+    layer.rotation = 0.3;
+    layer.opacity = 0.5;
+    layer.fontSize = 40;
+    layer.textColor = standard_colors::kGreen;
+    layer.backgroundColor = standard_colors::kBlue;
+    layer.fontName = "DejaVuSans";
+    layer.text = "hello";
+    layer.hasBackground = true;
+    return layer;
+}
+
+MockupRenderConfiguration editedConfiguration() {
+    // Colours are whole multiples of 1/255, so they survive 8-bit colour texts exactly.
+    MockupRenderConfiguration c;
+    c.glare = true;
+    c.shadow = false;
+    c.maxRenderSize = 4000;
+    c.color = "#FF0000";
+    c.flip = true;
+    c.backgroundGradientType = 3;
+    c.backgroundGradientColors = {standard_colors::kRed, Rgba{0, 1, 0, 51.0 / 255},
+                                  standard_colors::kCyan};
+    c.backgroundColor = Rgba{51.0 / 255, 102.0 / 255, 153.0 / 255, 204.0 / 255};
+    c.backgroundFill = "Image";
+    c.backgroundImageData = jpegBytes(1);
+    c.backgroundImageAdjustments = ImageAdjustments{0.25, 1.5, 0.5, 3, 90};
+    c.backgroundImagePosition = {0.125, -0.75};
+    c.backgroundImageZoom = 2.5;
+    c.position = {100.5, -50};
+    c.rotation = -0.3;
+    c.cropRect = {10, 20, 300.25, 400};
+    LayerRenderConfiguration first(pngBytes(2));
+    first.aspectFill = true;
+    first.adjustments = ImageAdjustments{-0.1, 0.9, 1.1, 0, 200};
+    c.layersConfigDictionary.emplace("screen-a", first);
+    // The background picture again: one picture in two places.
+    c.layersConfigDictionary.emplace("screen-b", LayerRenderConfiguration(c.backgroundImageData));
+    c.frameImageAdjustments = ImageAdjustments{0.1, 1.2, 0.8, 2, 170};
+    c.reflectionHeight = 25;
+    c.textLayers = {editedTextLayer(), TextLayer{}};
+    c.textLayers[0].text = "Hello \"world\" – שלום";
+    LogoLayer logo(pngBytes(3));
+    logo.xPosition = 5;
+    logo.yPosition = 6;
+    logo.scale = 0.5;
+    logo.opacity = 0.9;
+    c.logoLayers = {logo};
+    return c;
+}
+
+void expectSameLook(const TextLayer& a, const TextLayer& b) {
+    EXPECT_EQ(a.xPosition, b.xPosition);
+    EXPECT_EQ(a.yPosition, b.yPosition);
+    EXPECT_EQ(a.rotation, b.rotation);
+    EXPECT_EQ(a.opacity, b.opacity);
+    EXPECT_EQ(a.fontSize, b.fontSize);
+    EXPECT_EQ(a.textColor, b.textColor);
+    EXPECT_EQ(a.backgroundColor, b.backgroundColor);
+    EXPECT_EQ(a.fontName, b.fontName);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.hasBackground, b.hasBackground);
+}
+
+void expectSameConfiguration(const MockupRenderConfiguration& a,
+                             const MockupRenderConfiguration& b) {
+    EXPECT_EQ(a.glare, b.glare);
+    EXPECT_EQ(a.shadow, b.shadow);
+    EXPECT_EQ(a.maxRenderSize, b.maxRenderSize);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.flip, b.flip);
+    EXPECT_EQ(a.backgroundGradientType, b.backgroundGradientType);
+    EXPECT_EQ(a.backgroundGradientColors, b.backgroundGradientColors);
+    EXPECT_EQ(a.backgroundColor, b.backgroundColor);
+    EXPECT_EQ(a.backgroundFill, b.backgroundFill);
+    EXPECT_EQ(bytesText(a.backgroundImageData), bytesText(b.backgroundImageData));
+    EXPECT_EQ(a.backgroundImageAdjustments, b.backgroundImageAdjustments);
+    EXPECT_EQ(a.backgroundImagePosition, b.backgroundImagePosition);
+    EXPECT_EQ(a.backgroundImageZoom, b.backgroundImageZoom);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.rotation, b.rotation);
+    EXPECT_EQ(a.cropRect, b.cropRect);
+    ASSERT_EQ(a.layersConfigDictionary.size(), b.layersConfigDictionary.size());
+    for (const auto& [id, screen] : a.layersConfigDictionary) {
+        ASSERT_TRUE(b.layersConfigDictionary.contains(id)) << id;
+        const auto& other = b.layersConfigDictionary.at(id);
+        EXPECT_EQ(screen.aspectFill, other.aspectFill) << id;
+        EXPECT_EQ(screen.adjustments, other.adjustments) << id;
+        EXPECT_EQ(bytesText(screen.data), bytesText(other.data)) << id;
+    }
+    EXPECT_EQ(a.frameImageAdjustments, b.frameImageAdjustments);
+    EXPECT_EQ(a.reflectionHeight, b.reflectionHeight);
+    ASSERT_EQ(a.textLayers.size(), b.textLayers.size());
+    for (std::size_t i = 0; i < a.textLayers.size(); ++i) {
+        EXPECT_EQ(a.textLayers[i].id, b.textLayers[i].id);
+        expectSameLook(a.textLayers[i], b.textLayers[i]);
+    }
+    ASSERT_EQ(a.logoLayers.size(), b.logoLayers.size());
+    for (std::size_t i = 0; i < a.logoLayers.size(); ++i) {
+        EXPECT_EQ(a.logoLayers[i].id, b.logoLayers[i].id);
+        EXPECT_EQ(contentHash(a.logoLayers[i]), contentHash(b.logoLayers[i]));
+        EXPECT_EQ(bytesText(a.logoLayers[i].data), bytesText(b.logoLayers[i].data));
+    }
+}
+
+}  // namespace corvisto::testing
+
 namespace corvisto {
 namespace {
+
+using testing::bytesText;
+using testing::editedTextLayer;
+using testing::expectSameLook;
 
 // Points the bundled resources at a test folder for the fixture's lifetime.
 class ResourceFolder : public ::testing::Test {
@@ -39,10 +169,6 @@ protected:
     testing::TempDir m_folder;
     std::optional<std::string> m_previous;
 };
-
-std::string text(const SharedBytes& bytes) {
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
-}
 
 void expectDefaultAdjustments(const ImageAdjustments& adjustments) {
     EXPECT_EQ(adjustments, (ImageAdjustments{0, 1.0, 1.0, 0, 180.4}));
@@ -98,30 +224,7 @@ TEST(MockupConfigurations, NewValuesHaveTheirDefaults) {
 }
 
 TEST(MockupConfigurations, ResetAfterEditsRestoresEveryField) {
-    MockupRenderConfiguration c;
-    c.glare = true;
-    c.shadow = false;
-    c.maxRenderSize = 4000;
-    c.color = "#FF0000";
-    c.flip = true;
-    c.backgroundGradientType = 3;
-    c.backgroundGradientColors = {standard_colors::kRed};
-    c.backgroundColor = standard_colors::kRed;
-    c.backgroundFill = "Image";
-    c.backgroundImageData = makeSharedBytes({9});
-    c.backgroundImageAdjustments = ImageAdjustments{0.5, 2, 0, 3, 10};
-    c.backgroundImagePosition = {0.25, 0.75};
-    c.backgroundImageZoom = 3;
-    c.position = {100, 50};
-    c.rotation = 0.5;
-    c.cropRect = {1, 2, 3, 4};
-    c.layersConfigDictionary.emplace("screen", LayerRenderConfiguration(makeSharedBytes({1})));
-    c.frameImageAdjustments.hue = 90;
-    c.frameImageAdjustments.blur = 4;
-    c.reflectionHeight = 30;
-    c.textLayers.emplace_back();
-    c.logoLayers.emplace_back(makeSharedBytes({2}));
-
+    MockupRenderConfiguration c = testing::editedConfiguration();
     c.reset();
     expectDefaults(c);
 }
@@ -170,34 +273,6 @@ TEST(MockupConfigurations, LayerIdsAreRandomVersion4Uuids) {
     EXPECT_EQ(seen.size(), 500u);
     EXPECT_NE(TextLayer{}.id, TextLayer{}.id);
     EXPECT_NE(LogoLayer(nullptr).id, LogoLayer(nullptr).id);
-}
-
-TextLayer editedTextLayer() {
-    TextLayer layer;
-    layer.xPosition = 10;
-    layer.yPosition = 20;
-    layer.rotation = 0.3;
-    layer.opacity = 0.5;
-    layer.fontSize = 40;
-    layer.textColor = standard_colors::kGreen;
-    layer.backgroundColor = standard_colors::kBlue;
-    layer.fontName = "DejaVuSans";
-    layer.text = "hello";
-    layer.hasBackground = true;
-    return layer;
-}
-
-void expectSameLook(const TextLayer& a, const TextLayer& b) {
-    EXPECT_EQ(a.xPosition, b.xPosition);
-    EXPECT_EQ(a.yPosition, b.yPosition);
-    EXPECT_EQ(a.rotation, b.rotation);
-    EXPECT_EQ(a.opacity, b.opacity);
-    EXPECT_EQ(a.fontSize, b.fontSize);
-    EXPECT_EQ(a.textColor, b.textColor);
-    EXPECT_EQ(a.backgroundColor, b.backgroundColor);
-    EXPECT_EQ(a.fontName, b.fontName);
-    EXPECT_EQ(a.text, b.text);
-    EXPECT_EQ(a.hasBackground, b.hasBackground);
 }
 
 TEST(TextLayer, CopyIsANewLayerThatLooksTheSame) {
@@ -289,7 +364,7 @@ Mockup mockupWithScreens(std::initializer_list<std::pair<const char*, int>> scre
 std::map<std::string, std::string> placeholdersOf(const LayersConfigDictionary& dictionary) {
     std::map<std::string, std::string> result;
     for (const auto& [id, configuration] : dictionary) {
-        result[id] = text(configuration.data);
+        result[id] = bytesText(configuration.data);
         EXPECT_FALSE(configuration.aspectFill);
         EXPECT_FALSE(configuration.adjustments.has_value());
     }
@@ -335,7 +410,7 @@ TEST_F(BundledPictures, DefaultLogoNeedsItsResource) {
     writeResources({"cv_glyph.png"});
     const auto logo = makeDefaultLogoLayer();
     ASSERT_TRUE(logo.has_value());
-    EXPECT_EQ(text(logo->data), "cv_glyph.png");
+    EXPECT_EQ(bytesText(logo->data), "cv_glyph.png");
     EXPECT_EQ(logo->xPosition, 0.0);
     EXPECT_EQ(logo->yPosition, 0.0);
     EXPECT_EQ(logo->scale, 1.0);
