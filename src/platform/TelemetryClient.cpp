@@ -15,6 +15,8 @@ namespace corvisto {
 namespace {
 
 constexpr int kMaxBackoffDoublings = 5;
+// Signals waiting to be logged; only a stuck disk lets this many pile up.
+constexpr std::size_t kMaxQueued = 10000;
 
 std::string isoTime(std::chrono::system_clock::time_point time) {
     const auto sinceEpoch = time.time_since_epoch();
@@ -64,39 +66,49 @@ TelemetryConfig TelemetryConfig::forApp(std::string appId) {
 }
 
 TelemetryClient::TelemetryClient(TelemetryConfig config)
-    : m_config(std::move(config)), m_worker([this] { run(); }) {}
+    : m_config(std::move(config)), m_delivers(!m_config.endpoint.empty() && m_config.transport) {
+    m_logger = std::thread([this] { logSignals(); });
+    if (m_delivers) {
+        m_deliverer = std::thread([this] { deliverSignals(); });
+    }
+}
 
 TelemetryClient::~TelemetryClient() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
-    m_worker.join();
+    m_cancelled->store(true);
+    m_arrived.notify_all();
+    m_deliverable.notify_all();
+    m_logger.join();
+    if (m_deliverer.joinable()) {
+        m_deliverer.join();
+    }
 }
 
 void TelemetryClient::send(std::string name, SignalParameters parameters) {
     {
         std::lock_guard lock(m_mutex);
-        if (m_inbox.size() >= m_config.maxPending) {
-            m_inbox.pop_front();  // the worker is stuck; keep the newest
+        if (m_inbox.size() >= kMaxQueued) {
+            m_inbox.pop_front();  // the log cannot keep up; keep the newest
         }
-        m_inbox.push_back(
-            {std::move(name), std::move(parameters), std::chrono::system_clock::now()});
         ++m_sent;
+        m_inbox.push_back(
+            {std::move(name), std::move(parameters), std::chrono::system_clock::now(), m_sent});
     }
-    m_changed.notify_all();
+    m_arrived.notify_one();
 }
 
 void TelemetryClient::flush() {
     std::unique_lock lock(m_mutex);
     const auto target = m_sent;
-    m_changed.wait(lock, [&] { return m_processed >= target; });
+    m_logged.wait(lock, [&] { return m_logCount >= target; });
 }
 
 std::size_t TelemetryClient::undelivered() const {
     std::lock_guard lock(m_mutex);
-    return m_undelivered;
+    return m_pending.size();
 }
 
 std::size_t TelemetryClient::deliveryAttempts() const {
@@ -104,37 +116,61 @@ std::size_t TelemetryClient::deliveryAttempts() const {
     return m_attempts;
 }
 
-void TelemetryClient::run() {
-    const bool delivers = !m_config.endpoint.empty() && m_config.transport;
+void TelemetryClient::logSignals() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        const auto ready = [this] { return m_stopping || !m_inbox.empty(); };
-        if (delivers && !m_pending.empty()) {
-            m_changed.wait_until(lock, m_nextAttempt, ready);
-        } else {
-            m_changed.wait(lock, ready);
-        }
+        m_arrived.wait(lock, [this] { return m_stopping || !m_inbox.empty(); });
         std::deque<Signal> arrived;
         arrived.swap(m_inbox);
-        const auto processed = m_sent;
+        const auto sentSoFar = m_sent;
         const bool stopping = m_stopping;
         lock.unlock();
-
         writeToLog(arrived);
-        if (delivers && !stopping) {
+        lock.lock();
+        if (m_delivers && !stopping) {
             std::move(arrived.begin(), arrived.end(), std::back_inserter(m_pending));
             while (m_pending.size() > m_config.maxPending) {
                 m_pending.pop_front();
             }
-            deliverDue();
+            m_deliverable.notify_all();
         }
-
-        lock.lock();
-        m_processed = processed;
-        m_undelivered = m_pending.size();
-        m_changed.notify_all();
+        m_logCount = sentSoFar;
+        m_logged.notify_all();
         if (stopping) {
             return;
+        }
+    }
+}
+
+void TelemetryClient::deliverSignals() {
+    auto nextAttempt = std::chrono::steady_clock::now();
+    int failures = 0;
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_pending.empty()) {
+            m_deliverable.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+            continue;
+        }
+        if (std::chrono::steady_clock::now() < nextAttempt) {
+            m_deliverable.wait_until(lock, nextAttempt, [this] { return m_stopping; });
+            continue;
+        }
+        const auto count = static_cast<long>(std::min(m_pending.size(), m_config.batchSize));
+        const std::deque<Signal> batch(m_pending.begin(), m_pending.begin() + count);
+        lock.unlock();
+        const bool delivered = post(batch);
+        lock.lock();
+        ++m_attempts;
+        if (delivered) {
+            // The log thread may have dropped some of the batch meanwhile; go by sequence.
+            while (!m_pending.empty() && m_pending.front().sequence <= batch.back().sequence) {
+                m_pending.pop_front();
+            }
+            failures = 0;
+        } else {
+            failures = std::min(failures + 1, kMaxBackoffDoublings + 1);
+            nextAttempt =
+                std::chrono::steady_clock::now() + m_config.retryDelay * (1 << (failures - 1));
         }
     }
 }
@@ -151,7 +187,7 @@ std::string TelemetryClient::signalJson(const Signal& signal, bool withAppId) co
     return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void TelemetryClient::writeToLog(const std::deque<Signal>& signals) {
+void TelemetryClient::writeToLog(const std::deque<Signal>& signals) const {
     if (m_config.logFile.empty() || signals.empty()) {
         return;
     }
@@ -171,36 +207,23 @@ void TelemetryClient::writeToLog(const std::deque<Signal>& signals) {
     appendToFile(m_config.logFile, lines);
 }
 
-void TelemetryClient::deliverDue() {
-    while (!m_pending.empty() && std::chrono::steady_clock::now() >= m_nextAttempt) {
-        const std::size_t count = std::min(m_pending.size(), m_config.batchSize);
-        std::string body =
-            R"({"appId":)" + nlohmann::json(m_config.appId).dump() + R"(,"signals":[)";
-        for (std::size_t index = 0; index < count; ++index) {
-            body += (index ? "," : "") + signalJson(m_pending[index], false);
-        }
-        body += "]}";
-        HttpRequest request;
-        request.method = HttpRequest::Method::Post;
-        request.url = m_config.endpoint;
-        request.headers = {{"Content-Type", "application/json"}};
-        request.body = std::move(body);
-        request.limits = m_config.deliveryLimits;
-        const auto response = m_config.transport->send(request);
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_attempts;
-        }
-        if (response && response->status >= 200 && response->status < 300) {
-            m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(count));
-            m_failures = 0;
-            continue;
-        }
-        m_failures = std::min(m_failures + 1, kMaxBackoffDoublings + 1);
-        m_nextAttempt =
-            std::chrono::steady_clock::now() + m_config.retryDelay * (1 << (m_failures - 1));
-        return;
+bool TelemetryClient::post(const std::deque<Signal>& batch) const {
+    std::string body = R"({"appId":)" + nlohmann::json(m_config.appId).dump() + R"(,"signals":[)";
+    for (const auto& signal : batch) {
+        body += signalJson(signal, false);
+        body += ',';
     }
+    body.back() = ']';
+    body += '}';
+    HttpRequest request;
+    request.method = HttpRequest::Method::Post;
+    request.url = m_config.endpoint;
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = std::move(body);
+    request.limits = m_config.deliveryLimits;
+    request.cancelled = m_cancelled;
+    const auto response = m_config.transport->send(request);
+    return response && response->status >= 200 && response->status < 300;
 }
 
 }  // namespace corvisto

@@ -2,6 +2,7 @@
 // when an endpoint is configured, to the analytics service in batches.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -42,9 +43,12 @@ struct TelemetryConfig {
     static TelemetryConfig forApp(std::string appId);
 };
 
-/// Takes signals from any thread without blocking and never reports a failure. One
-/// background thread writes them to the log and delivers them. Sends no signals of its own.
-/// Destruction writes what is queued to the log; undelivered signals are then given up.
+/// Takes signals from any thread without blocking and never reports a failure. A logging
+/// thread writes them to the log; a delivery thread, when an endpoint is configured, posts
+/// them in batches and keeps what it could not deliver (bounded, oldest dropped first) for a
+/// later attempt, so a slow or unreachable service delays neither callers nor the log. Sends
+/// no signals of its own. Destruction writes what is queued to the log and gives up on
+/// undelivered signals.
 class TelemetryClient {
 public:
     explicit TelemetryClient(TelemetryConfig config);
@@ -54,11 +58,10 @@ public:
 
     /// Queues a signal and returns at once. An empty parameter map means no parameters.
     void send(std::string name, SignalParameters parameters);
-    /// Blocks until every signal sent before the call is in the log (and handed to a
-    /// delivery attempt when one is due).
+    /// Blocks until every signal sent before the call is in the log.
     void flush();
 
-    /// Signals logged but not yet delivered.
+    /// Signals waiting for delivery.
     std::size_t undelivered() const;
     /// Successful and failed deliveries so far.
     std::size_t deliveryAttempts() const;
@@ -68,28 +71,32 @@ private:
         std::string name;
         SignalParameters parameters;
         std::chrono::system_clock::time_point time;
+        std::uint64_t sequence = 0;
     };
 
-    void run();
-    void writeToLog(const std::deque<Signal>& signals);
-    void deliverDue();
+    void logSignals();
+    void deliverSignals();
+    void writeToLog(const std::deque<Signal>& signals) const;
+    bool post(const std::deque<Signal>& batch) const;
     std::string signalJson(const Signal& signal, bool withAppId) const;
 
     const TelemetryConfig m_config;
+    const bool m_delivers;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_arrived;
+    std::condition_variable m_logged;
+    std::condition_variable m_deliverable;
     // Guarded by m_mutex:
     std::deque<Signal> m_inbox;
+    std::deque<Signal> m_pending;
     std::uint64_t m_sent = 0;
-    std::uint64_t m_processed = 0;
-    std::size_t m_undelivered = 0;
+    std::uint64_t m_logCount = 0;
     std::size_t m_attempts = 0;
     bool m_stopping = false;
-    // Used by the worker thread only:
-    std::deque<Signal> m_pending;
-    std::chrono::steady_clock::time_point m_nextAttempt;
-    int m_failures = 0;
-    std::thread m_worker;
+    // Raised on destruction to abort a delivery in flight.
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::thread m_logger;
+    std::thread m_deliverer;
 };
 
 }  // namespace corvisto
