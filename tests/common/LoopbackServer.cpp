@@ -9,6 +9,9 @@
 namespace corvisto::testing {
 
 LoopbackServer::LoopbackServer() {
+    // One request per connection: an idle kept-alive connection would hold up stop() for the
+    // whole keep-alive time-out.
+    m_server.set_keep_alive_max_count(1);
     // Counted before the handler runs, so a client that has its answer sees its request counted.
     m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(m_mutex);
