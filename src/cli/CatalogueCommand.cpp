@@ -1,18 +1,41 @@
-// `corvisto catalogue FILE`: decodes a catalogue file and lists its mockups, one line each:
-// id, category, number of screens and title, separated by tabs.
+// `corvisto catalogue FILE|URL`: decodes a catalogue file, or loads the catalogue from the
+// service at URL, and lists its mockups, one line each: id, category, number of screens and
+// title, separated by tabs.
 #include <string>
 
 #include "catalogue/MockupDecoder.h"
 #include "catalogue/MockupQueries.h"
 #include "cli/Command.h"
 #include "common/ReadFile.h"
+#include "render/CatalogueLoading.h"
 
 namespace corvisto::cli {
+namespace {
+
+int printMockups(const CommandContext& context, const std::vector<Mockup>& mockups) {
+    for (const Mockup& mockup : mockups) {
+        context.out << printable(mockup.id) << '\t' << printable(mockup.category) << '\t'
+                    << numberOfScreens(mockup) << '\t' << printable(mockup.title) << '\n';
+    }
+    return context.out.flush() ? kExitSuccess : kExitFailure;
+}
+
+bool isServiceUrl(std::string_view argument) {
+    return argument.starts_with("http://") || argument.starts_with("https://");
+}
+
+}  // namespace
 
 int runCatalogueCommand(const CommandContext& context) {
     if (context.arguments.size() != 1) {
-        context.err << "usage: corvisto catalogue FILE\n";
+        context.err << "usage: corvisto catalogue FILE|URL\n";
         return kExitUsage;
+    }
+    if (isServiceUrl(context.arguments[0])) {
+        auto options = CatalogueClientOptions::defaults();
+        options.baseUrl = context.arguments[0];
+        const auto mockups = CVHelper::loadMockups("all", std::move(options)).get();
+        return mockups ? printMockups(context, *mockups) : reportError(context, mockups.error());
     }
     const auto bytes = readFileContents(context.arguments[0]);
     if (!bytes) {
@@ -24,11 +47,7 @@ int runCatalogueCommand(const CommandContext& context) {
     if (!response) {
         return reportError(context, response.error());
     }
-    for (const Mockup& mockup : response->mockups) {
-        context.out << printable(mockup.id) << '\t' << printable(mockup.category) << '\t'
-                    << numberOfScreens(mockup) << '\t' << printable(mockup.title) << '\n';
-    }
-    return context.out.flush() ? kExitSuccess : kExitFailure;
+    return printMockups(context, response->mockups);
 }
 
 }  // namespace corvisto::cli

@@ -9,8 +9,11 @@ namespace corvisto::cli {
 namespace {
 
 constexpr Command kCommands[] = {
-    {"catalogue", "FILE", "list the mockups of a catalogue file, one line each",
+    {"catalogue", "FILE|URL",
+     "list the mockups of a catalogue file or of a catalogue service, one line each",
      runCatalogueCommand},
+    {"cache", "size|clear", "print the image cache's size on disk in bytes, or empty it",
+     runCacheCommand},
 };
 
 void printHelp(std::ostream& stream) {
