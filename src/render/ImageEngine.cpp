@@ -24,11 +24,14 @@ vips::VOption* maxAlphaOne() {
     return VImage::option()->set("max_alpha", 1.0);
 }
 
+bool sameBox(const PixelBox& a, const PixelBox& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+
 /// Pixels covering `from`, placed in the larger box `to`; the rest of `to` is `background`.
 VImage placeIn(const VImage& pixels, const PixelBox& from, const PixelBox& to,
                const Premultiplied& background) {
-    if (from.left == to.left && from.top == to.top && from.right == to.right &&
-        from.bottom == to.bottom) {
+    if (sameBox(from, to)) {
         return pixels;
     }
     return pixels.embed(
@@ -115,21 +118,21 @@ VImage constantPixels(int width, int height, const Premultiplied& color) {
 }
 
 VImage toWorking(const VImage& straight) {
-    double scale = 1;
+    VImage values;
     switch (straight.format()) {
         case VIPS_FORMAT_UCHAR:
-            scale = 1.0 / 255;
+            values = straight.linear(1.0 / 255, 0);
             break;
         case VIPS_FORMAT_USHORT:
-            scale = 1.0 / 65535;
+            values = straight.linear(1.0 / 65535, 0);
             break;
         case VIPS_FORMAT_FLOAT:
         case VIPS_FORMAT_DOUBLE:
+            values = straight.cast(VIPS_FORMAT_FLOAT);
             break;
         default:
             refuse("unsupported pixel format");
     }
-    VImage values = straight.cast(VIPS_FORMAT_FLOAT) * scale;
     switch (values.bands()) {
         case 1:
             values = VImage::bandjoin({values, values, values}).bandjoin_const({1.0});
@@ -150,9 +153,10 @@ VImage toWorking(const VImage& straight) {
 
 VImage toStraight(const VImage& working, ComponentDepth depth) {
     const bool sixteen = depth == ComponentDepth::Sixteen;
-    const VImage straight = clampPremultiplied(working).unpremultiply(maxAlphaOne());
-    return (straight * (sixteen ? 65535.0 : 255.0))
-        .round(VIPS_OPERATION_ROUND_RINT)
+    // The cast truncates and clips to the format's range: adding a half rounds, and values
+    // that resampling pushed beyond 0...1 (or colour beyond alpha) end up at the limits.
+    return working.unpremultiply(maxAlphaOne())
+        .linear(sixteen ? 65535.0 : 255.0, 0.5)
         .cast(sixteen ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
         .copy(VImage::option()->set(
             "interpretation", sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
@@ -191,6 +195,8 @@ VImage pixelsIn(const Image& image, const PixelBox& box) {
     VImage content;
     if (covered.isEmpty()) {
         content = constantPixels(toInt(inside.width()), toInt(inside.height()), fill);
+    } else if (sameBox(covered, rasterBox)) {
+        content = placeIn(*raster, covered, inside, fill);
     } else {
         content = placeIn(raster->extract_area(toInt(covered.left - rasterBox.left),
                                                toInt(rasterBox.top - covered.top),
