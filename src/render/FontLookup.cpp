@@ -202,7 +202,7 @@ std::optional<FontFace> lookUp(const std::string& name) {
         return face;
     }
     const auto dash = name.rfind('-');
-    if (dash == std::string::npos || dash == 0) {
+    if (dash == std::string::npos || dash == 0 || dash + 1 == name.size()) {
         return std::nullopt;
     }
     const auto style = parseStyle(name.substr(dash + 1));

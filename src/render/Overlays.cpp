@@ -97,8 +97,8 @@ int colorByte(double component) {
 std::string textMarkup(const std::string& text, const Rgba& color) {
     const std::unique_ptr<char, TextRelease> escaped(
         g_markup_escape_text(text.data(), static_cast<gssize>(text.size())));
-    // fgalpha counts 1...65536; colour glyphs (emoji) keep their own colours, as they should.
-    const long alpha = std::clamp(std::lround(color.alpha * 65536), 1L, 65536L);
+    // fgalpha takes 1...65535; colour glyphs (emoji) keep their own colours, as they should.
+    const long alpha = std::clamp(std::lround(color.alpha * 65535), 1L, 65535L);
     char span[80];
     std::snprintf(span, sizeof span, "<span foreground=\"#%02X%02X%02X\" fgalpha=\"%ld\">",
                   colorByte(color.red), colorByte(color.green), colorByte(color.blue), alpha);
@@ -221,11 +221,28 @@ std::optional<Image> logoBlock(const LogoLayer& layer, double horizontalScale) {
         return std::nullopt;
     }
     const SizeD size = overlay_geometry::normalizedLogoSize(decoded->width(), decoded->height());
-    std::optional<Image> logo = Utils::lanczosResize(*decoded, size.width, size.height);
+    const auto normalized = Utils::lanczosResize(*decoded, size.width, size.height);
+    // Fixed in memory, so the final scale reads 500 pixels instead of re-running the decoder and
+    // the first resampling for every tile it asks for.
+    std::optional<Image> logo = normalized ? CVHelper::materialize(*normalized) : std::nullopt;
     if (logo && layer.opacity < 1) {
         logo = CVHelper::applyOpacity(*logo, layer.opacity);
     }
     return logo ? Utils::lanczosScale(*logo, layer.scale * horizontalScale) : std::nullopt;
+}
+
+/// The block `makeBlock` builds for the canvas's horizontal scale, placed at the layer's
+/// scaled position; the canvas itself when there is nothing to draw.
+template <typename Layer>
+Image drawOverlay(const Layer& layer, const Image& canvas, double referenceWidth,
+                  double referenceHeight,
+                  std::optional<Image> (*makeBlock)(const Layer&, double horizontalScale)) {
+    const auto scales = scalesOf(canvas, referenceWidth, referenceHeight);
+    const auto block = scales ? makeBlock(layer, scales->x) : std::nullopt;
+    const auto drawn =
+        block ? placedOn(*block, layer.xPosition * scales->x, layer.yPosition * scales->y, canvas)
+              : std::nullopt;
+    return drawn.value_or(canvas);
 }
 
 }  // namespace
@@ -234,22 +251,12 @@ namespace CVHelper {
 
 Image renderTextLayer(const TextLayer& layer, const Image& canvas, double referenceWidth,
                       double referenceHeight) {
-    const auto scales = scalesOf(canvas, referenceWidth, referenceHeight);
-    const auto block = scales ? textBlock(layer, scales->x) : std::nullopt;
-    const auto drawn =
-        block ? placedOn(*block, layer.xPosition * scales->x, layer.yPosition * scales->y, canvas)
-              : std::nullopt;
-    return drawn.value_or(canvas);
+    return drawOverlay(layer, canvas, referenceWidth, referenceHeight, textBlock);
 }
 
 Image renderLogoLayer(const LogoLayer& layer, const Image& canvas, double referenceWidth,
                       double referenceHeight) {
-    const auto scales = scalesOf(canvas, referenceWidth, referenceHeight);
-    const auto logo = scales ? logoBlock(layer, scales->x) : std::nullopt;
-    const auto drawn =
-        logo ? placedOn(*logo, layer.xPosition * scales->x, layer.yPosition * scales->y, canvas)
-             : std::nullopt;
-    return drawn.value_or(canvas);
+    return drawOverlay(layer, canvas, referenceWidth, referenceHeight, logoBlock);
 }
 
 }  // namespace CVHelper
