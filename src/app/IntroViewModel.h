@@ -1,0 +1,34 @@
+// The introduction sheet: its feature rows and the signal sent when it is shown.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QAbstractListModel>
+
+namespace corvisto {
+
+/// The six feature rows (symbol and text) in display order. Dismissing is the browser's
+/// business, since the flag it stores is shared with it.
+class IntroViewModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the application")
+
+public:
+    enum Role {
+        SymbolRole = Qt::UserRole + 1,  ///< symbol name
+        TextRole,                       ///< the feature's text
+    };
+    Q_ENUM(Role)
+
+    explicit IntroViewModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    /// The sheet appeared: sends "show_intro".
+    Q_INVOKABLE void shown();
+};
+
+}  // namespace corvisto

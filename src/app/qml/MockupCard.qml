@@ -1,0 +1,91 @@
+// A grid card: the thumbnail over a blue title bar with the colour swatches.
+import QtQuick
+import Corvisto
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+
+Item {
+    id: root
+
+    required property string mockupId
+    required property string title
+    required property string thumbnailSource
+    required property var gridSwatches
+    required property bool isFavorite
+
+    signal opened
+    signal favoriteToggled
+
+    objectName: "card-" + mockupId
+
+    Item {
+        id: content
+        anchors.fill: parent
+        layer.enabled: true
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: content.width
+                height: content.height
+                radius: 15
+            }
+        }
+
+        Rectangle {
+            id: thumbnailArea
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: titleBar.top
+            color: Theme.cardColor
+            Image {
+                anchors.fill: parent
+                source: root.thumbnailSource
+                sourceSize.width: width
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
+        }
+        Rectangle {
+            id: titleBar
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 50
+            color: Theme.systemBlue
+            RowLayout {
+                anchors.fill: parent
+                anchors.margins: 10
+                Label {
+                    Layout.fillWidth: true
+                    text: root.title
+                    color: "white"
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
+                    elide: Text.ElideRight
+                }
+                ColorSwatches {
+                    colors: root.gridSwatches
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton)
+                menu.popup()
+            else
+                root.opened()
+        }
+        onPressAndHold: menu.popup()
+    }
+
+    FavoriteMenu {
+        id: menu
+        isFavorite: root.isFavorite
+        onToggled: root.favoriteToggled()
+    }
+}

@@ -1,0 +1,75 @@
+// A list row: a small thumbnail beside the title and the colour swatches.
+import QtQuick
+import Corvisto
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+
+ItemDelegate {
+    id: root
+
+    required property string mockupId
+    required property string title
+    required property string thumbnailSource
+    required property var listSwatches
+    required property bool isFavorite
+
+    signal opened
+    signal favoriteToggled
+
+    objectName: "row-" + mockupId
+    down: false
+
+    contentItem: RowLayout {
+        spacing: 12
+        Rectangle {
+            Layout.preferredWidth: 60
+            Layout.preferredHeight: 60
+            color: Theme.cardColor
+            radius: 10
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: 60
+                    height: 60
+                    radius: 10
+                }
+            }
+            Image {
+                anchors.fill: parent
+                source: root.thumbnailSource
+                sourceSize: Qt.size(120, 120)
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+            }
+            ColorSwatches {
+                colors: root.listSwatches
+            }
+        }
+    }
+
+    onClicked: root.opened()
+    onPressAndHold: menu.popup()
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+
+    FavoriteMenu {
+        id: menu
+        isFavorite: root.isFavorite
+        onToggled: root.favoriteToggled()
+    }
+}

@@ -1,0 +1,237 @@
+// The catalogue browser: categories, chips, search, and the mockups as a grid or a list.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvisto
+
+Page {
+    id: root
+
+    required property MockupsViewModel browser
+    required property InfoViewModel info
+    required property IntroViewModel intro
+    readonly property MockupViewConfig config: browser.config
+    readonly property bool compact: Theme.isCompact(width)
+    readonly property bool showsList: browser.useList && browser.isPhone
+
+    signal mockupOpened(string mockupId, string title)
+
+    function focusSearch() {
+        if (compact)
+            compactSearch.forceActiveFocus()
+        else
+            toolbarSearch.forceActiveFocus()
+    }
+
+    objectName: "mockupsView"
+    title: "Mockups"
+    StackView.onActivated: browser.appear()
+
+    Binding {
+        target: root.browser
+        property: "isPhone"
+        value: root.compact
+    }
+
+    component SearchField: TextField {
+        placeholderText: "Search"
+        inputMethodHints: Qt.ImhNoPredictiveText
+        text: root.config.searchText
+        onTextEdited: root.config.searchText = text
+        Keys.onEscapePressed: {
+            text = ""
+            root.config.searchText = ""
+        }
+    }
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            ToolButton {
+                objectName: "layoutButton"
+                visible: root.browser.isPhone
+                icon.source: "image://symbol/" + (root.browser.useList ? "rectangle.grid.2x2" : "list.star")
+                Accessible.name: root.browser.useList ? "Show as grid" : "Show as list"
+                onClicked: root.browser.toggleLayout()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                font.pixelSize: 17
+                font.bold: true
+                horizontalAlignment: root.compact ? Text.AlignHCenter : Text.AlignLeft
+                leftPadding: root.compact ? 0 : 12
+            }
+            SearchField {
+                id: toolbarSearch
+                objectName: "toolbarSearch"
+                visible: !root.compact
+                Layout.preferredWidth: 280
+            }
+            ToolButton {
+                objectName: "infoButton"
+                icon.source: "image://symbol/info.circle"
+                Accessible.name: "Info"
+                onClicked: root.browser.showInfoView = true
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 5
+        anchors.rightMargin: 5
+        anchors.topMargin: 5
+        spacing: 6
+
+        SearchField {
+            id: compactSearch
+            objectName: "compactSearch"
+            visible: root.compact
+            Layout.fillWidth: true
+        }
+
+        CategoryControl {
+            objectName: "categoryControl"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 350
+            Layout.preferredHeight: 44
+            symbols: root.browser.categorySymbols
+            selection: root.config.selection
+            onTapped: value => root.browser.selectCategory(value)
+        }
+
+        TagsBar {
+            objectName: "tagsBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 40
+            visible: root.browser.subCategories.count > 0
+            model: root.browser.subCategories
+            selectedId: root.config.selectedSubCategoryId
+            onTapped: tagId => root.browser.tapSubCategory(tagId)
+        }
+
+        GridView {
+            id: grid
+            objectName: "mockupGrid"
+            readonly property int columns: root.compact ? 1 : 3
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !root.showsList
+            clip: true
+            leftMargin: 5
+            rightMargin: 5
+            topMargin: 5
+            bottomMargin: 5
+            cellWidth: Math.floor((width - leftMargin - rightMargin) / columns)
+            cellHeight: Math.round(cellWidth * 0.75) + 50
+            model: root.showsList ? null : root.browser.filteredMockups
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Item {
+                id: cell
+                required property string mockupId
+                required property string title
+                required property string thumbnailSource
+                required property var gridSwatches
+                required property bool isFavorite
+                width: grid.cellWidth
+                height: grid.cellHeight
+                MockupCard {
+                    anchors.fill: parent
+                    anchors.margins: 5
+                    mockupId: cell.mockupId
+                    title: cell.title
+                    thumbnailSource: cell.thumbnailSource
+                    gridSwatches: cell.gridSwatches
+                    isFavorite: cell.isFavorite
+                    onOpened: root.mockupOpened(mockupId, title)
+                    onFavoriteToggled: root.browser.toggleFavorite(mockupId)
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "mockupList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.showsList
+            clip: true
+            model: root.showsList ? root.browser.filteredMockups : null
+            ScrollBar.vertical: ScrollBar {}
+            delegate: MockupRow {
+                width: ListView.view.width
+                onOpened: root.mockupOpened(mockupId, title)
+                onFavoriteToggled: root.browser.toggleFavorite(mockupId)
+            }
+        }
+    }
+
+    Connections {
+        target: root.browser
+        function onScrollToTopRequested() {
+            grid.positionViewAtBeginning()
+            list.positionViewAtBeginning()
+        }
+        function onShowErrorAlertChanged() {
+            if (root.browser.showErrorAlert)
+                errorAlert.open()
+        }
+        function onShowInfoViewChanged() {
+            if (root.browser.showInfoView)
+                infoSheet.open()
+        }
+        function onShowIntroChanged() {
+            if (root.browser.showIntro)
+                introSheet.open()
+            else
+                introSheet.close()
+        }
+    }
+
+    Dialog {
+        id: errorAlert
+        objectName: "errorAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 320)
+        modal: true
+        title: "Error"
+        closePolicy: Popup.CloseOnEscape
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: "Failed to load mockups. Please make sure you have an active internet connection."
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "errorCancel"
+                text: "Cancel"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "errorRetry"
+                text: "Retry"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onClosed: root.browser.showErrorAlert = false
+        onAccepted: root.browser.loadCatalogue()
+    }
+
+    InfoView {
+        id: infoSheet
+        info: root.info
+        onClosed: root.browser.showInfoView = false
+    }
+
+    IntroView {
+        id: introSheet
+        intro: root.intro
+        onDismissRequested: root.browser.dismissIntro()
+    }
+}

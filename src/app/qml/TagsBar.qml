@@ -1,0 +1,44 @@
+// The sub-category chips in a horizontal strip; the chosen chip is blue.
+import QtQuick
+import Corvisto
+import QtQuick.Controls
+
+ListView {
+    id: root
+
+    /// Id of the chosen chip; empty when none is chosen.
+    property string selectedId
+
+    signal tapped(string tagId)
+
+    orientation: ListView.Horizontal
+    spacing: 6
+    implicitHeight: 40
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.horizontal: null
+    leftMargin: 2
+    rightMargin: 2
+
+    delegate: AbstractButton {
+        id: chip
+        required property string title
+        required property string tagId
+        objectName: "chip-" + tagId
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        height: 36
+        leftPadding: 12
+        rightPadding: 12
+        contentItem: Label {
+            text: chip.title
+            font.pixelSize: 12
+            font.bold: true
+            color: "white"
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 18
+            color: chip.tagId === root.selectedId ? Theme.systemBlue : Theme.systemGray
+        }
+        onClicked: root.tapped(tagId)
+    }
+}
