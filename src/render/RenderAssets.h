@@ -1,0 +1,80 @@
+// What a render reads pictures from: the catalogue images of an ImageSource and the user's
+// encoded pictures, through an optional AssetCache that keeps decoded and resized results.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/Bytes.h"
+#include "common/Geometry.h"
+#include "platform/ImageSource.h"
+#include "render/AssetCache.h"
+#include "render/Image.h"
+#include "render/MockupConfigurations.h"
+
+namespace corvisto {
+
+/// The pictures of one render. Every picture it hands out is fixed in memory at 8 bits per
+/// component, with or without a cache, so a render gives the same pixels either way; the cache
+/// only saves the work. Holds references: the source and the cache must outlive it. Use one
+/// per render (or per thread); the cache may be shared.
+class RenderAssets {
+public:
+    /// `cache` may be null: then nothing is kept between renders.
+    RenderAssets(const ImageSource& images, AssetCache* cache);
+
+    const ImageSource& images() const { return m_images; }
+
+    /// The pixel size of the catalogue image stored under `url`; nothing when it is not stored
+    /// or does not decode.
+    std::optional<SizeD> catalogueImageSize(const std::string& url);
+
+    /// The catalogue image under `url` brought to `size` with the Lanczos resize (as it is when
+    /// it already has that size); nothing when it is not stored, does not decode or the resize
+    /// fails.
+    std::optional<Image> catalogueImage(const std::string& url, SizeD size);
+
+    /// The catalogue image under `url` at its own size.
+    std::optional<Image> catalogueImage(const std::string& url);
+
+    /// A user's picture decoded with its stored orientation applied, fixed in memory; nothing
+    /// for null or undecodable bytes.
+    std::optional<Image> picture(const SharedBytes& bytes);
+    /// The pixel size of a user's picture; nothing for null or undecodable bytes.
+    std::optional<SizeD> pictureSize(const SharedBytes& bytes);
+    /// A user's picture decoded with its stored orientation applied, not fixed in memory and
+    /// not kept (for pictures only a derived form of which is kept).
+    std::optional<Image> decodePicture(const SharedBytes& bytes);
+
+    /// What `make` returns, fixed in memory and kept under `key`, or what is kept there
+    /// already. `key` must name every input of `make` (pictureKey() and catalogueKey() name
+    /// pictures); an empty key keeps nothing.
+    std::optional<Image> derived(const std::string& key,
+                                 const std::function<std::optional<Image>()>& make);
+    /// The image kept under `key`; nothing when there is none (always without a cache).
+    std::optional<Image> kept(const std::string& key);
+    /// `made` fixed in memory and kept under `key` (an empty key keeps nothing); nothing when
+    /// `made` is nothing or cannot be fixed.
+    std::optional<Image> keep(const std::string& key, const std::optional<Image>& made);
+
+    /// The part of a cache key naming adjustments (or their absence).
+    static std::string adjustmentsKey(const std::optional<ImageAdjustments>& adjustments);
+    /// The cache key naming a user's picture by its content.
+    static std::string pictureKey(const SharedBytes& bytes);
+    /// The cache key naming the catalogue image under `url` at `size`.
+    static std::string catalogueKey(const std::string& url, SizeD size);
+
+private:
+    /// The catalogue image decoded at its own size, not fixed in memory; counts a decode.
+    std::optional<Image> decodeCatalogueImage(const std::string& url);
+    /// The size kept under `key`, else the size of what `decode` returns, then kept.
+    std::optional<SizeD> sizeOf(const std::string& key,
+                                const std::function<std::optional<Image>()>& decode);
+    void noteDecode();
+
+    const ImageSource& m_images;
+    AssetCache* m_cache;
+};
+
+}  // namespace corvisto
