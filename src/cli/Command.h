@@ -43,5 +43,6 @@ std::string printable(std::string_view text);
 // The commands, one file each.
 int runCatalogueCommand(const CommandContext& context);
 int runCacheCommand(const CommandContext& context);
+int runRenderCommand(const CommandContext& context);
 
 }  // namespace corvisto::cli

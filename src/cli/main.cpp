@@ -14,6 +14,12 @@ constexpr Command kCommands[] = {
      runCatalogueCommand},
     {"cache", "size|clear", "print the image cache's size on disk in bytes, or empty it",
      runCacheCommand},
+    {"render",
+     "--catalogue FILE|URL --mockup ID [--composition FILE] [--screen N=PICTURE]... "
+     "[--max-size N | --export] -o OUT",
+     "render a mockup to OUT (.png: 16 bits with transparency, .jpg); N counts screens from 1, "
+     "highest zIndex first",
+     runRenderCommand},
 };
 
 void printHelp(std::ostream& stream) {

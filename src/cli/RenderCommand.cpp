@@ -1,0 +1,333 @@
+// `corvisto render`: renders one composition of one mockup of a catalogue into a PNG or JPEG
+// file, the way the editor's export does.
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/MockupDecoder.h"
+#include "catalogue/MockupQueries.h"
+#include "cli/Command.h"
+#include "common/ReadFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/CurlTransport.h"
+#include "platform/ImageCache.h"
+#include "platform/ImageDownloader.h"
+#include "render/CatalogueLoading.h"
+#include "render/CompositionFile.h"
+#include "render/ImageDecoding.h"
+#include "render/ImageEncoding.h"
+#include "render/Prefetch.h"
+#include "render/RenderAssets.h"
+#include "render/Renderer.h"
+
+namespace corvisto::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvisto render --catalogue FILE|URL --mockup ID [--composition FILE]\n"
+    "                       [--screen N=PICTURE]... [--max-size N | --export] -o OUT\n"
+    "  N counts screens from 1, highest zIndex first; OUT ends in .png (16 bits, with\n"
+    "  transparency) or .jpg\n";
+
+enum class OutputType { Png, Jpeg };
+
+struct ScreenPicturePath {
+    std::size_t number = 0;
+    std::filesystem::path picture;
+};
+
+struct RenderArguments {
+    std::string catalogue;
+    std::string mockupId;
+    std::optional<std::filesystem::path> composition;
+    std::vector<ScreenPicturePath> screens;
+    std::optional<double> maxSize;
+    bool exportSize = false;
+    std::filesystem::path output;
+    OutputType outputType = OutputType::Png;
+};
+
+/// A failure the user can act on: what to print after "error: ", and the exit status.
+struct Failure {
+    std::string message;
+    int status = kExitFailure;
+};
+
+template <typename T>
+using Outcome = tl::expected<T, Failure>;
+
+tl::unexpected<Failure> usageFailure(std::string message) {
+    return tl::unexpected(Failure{std::move(message), kExitUsage});
+}
+
+tl::unexpected<Failure> failure(std::string message) {
+    return tl::unexpected(Failure{std::move(message), kExitFailure});
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+Outcome<ScreenPicturePath> parseScreen(const std::string& text) {
+    const auto equals = text.find('=');
+    const auto number =
+        equals == std::string::npos ? std::nullopt : parseNumber(text.substr(0, equals));
+    if (!number || *number < 1 || *number != std::floor(*number) || equals + 1 == text.size()) {
+        return usageFailure("--screen takes N=PICTURE with N a screen number from 1, not \"" +
+                            printable(text) + "\"");
+    }
+    return ScreenPicturePath{static_cast<std::size_t>(*number), text.substr(equals + 1)};
+}
+
+Outcome<OutputType> outputTypeOf(const std::filesystem::path& output) {
+    std::string extension = output.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png") {
+        return OutputType::Png;
+    }
+    if (extension == ".jpg" || extension == ".jpeg") {
+        return OutputType::Jpeg;
+    }
+    return usageFailure("the output file must end in .png or .jpg");
+}
+
+Outcome<RenderArguments> parseArguments(const std::vector<std::string>& arguments) {
+    RenderArguments parsed;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--export") {
+            parsed.exportSize = true;
+            continue;
+        }
+        if (i + 1 == arguments.size()) {
+            return usageFailure("unknown option or missing value: \"" + printable(name) + "\"");
+        }
+        const std::string& value = arguments[++i];
+        if (name == "--catalogue") {
+            parsed.catalogue = value;
+        } else if (name == "--mockup") {
+            parsed.mockupId = value;
+        } else if (name == "--composition") {
+            parsed.composition = value;
+        } else if (name == "--screen") {
+            auto screen = parseScreen(value);
+            if (!screen) {
+                return tl::unexpected(screen.error());
+            }
+            parsed.screens.push_back(*screen);
+        } else if (name == "--max-size") {
+            parsed.maxSize = parseNumber(value);
+            if (!parsed.maxSize || !(*parsed.maxSize >= 1) || !std::isfinite(*parsed.maxSize)) {
+                return usageFailure("--max-size takes a number of pixels of at least 1");
+            }
+        } else if (name == "-o" || name == "--output") {
+            parsed.output = value;
+        } else {
+            return usageFailure("unknown option \"" + printable(name) + "\"");
+        }
+    }
+    if (parsed.catalogue.empty() || parsed.mockupId.empty() || parsed.output.empty()) {
+        return usageFailure("--catalogue, --mockup and -o are required");
+    }
+    if (parsed.maxSize && parsed.exportSize) {
+        return usageFailure("--max-size and --export cannot be used together");
+    }
+    auto type = outputTypeOf(parsed.output);
+    if (!type) {
+        return tl::unexpected(type.error());
+    }
+    parsed.outputType = *type;
+    return parsed;
+}
+
+bool isServiceUrl(std::string_view text) {
+    return text.starts_with("http://") || text.starts_with("https://");
+}
+
+/// The catalogue's mockups and the store their images are read from.
+struct LoadedCatalogue {
+    std::vector<Mockup> mockups;
+    std::shared_ptr<const ImageSource> images;
+    /// Set for a catalogue service: the downloader that brings a mockup's images in.
+    std::shared_ptr<ImageDownloader> downloader;
+};
+
+Outcome<LoadedCatalogue> loadCatalogue(const std::string& catalogue) {
+    if (isServiceUrl(catalogue)) {
+        auto options = CatalogueClientOptions::defaults();
+        options.baseUrl = catalogue;
+        auto mockups = CVHelper::loadMockups("all", options).get();
+        if (!mockups) {
+            return failure(mockups.error().domain + " " + std::to_string(mockups.error().code) +
+                           ": " + mockups.error().message);
+        }
+        auto cache = std::make_shared<ImageCache>(ImageCache::defaultFolder());
+        auto downloader =
+            std::make_shared<ImageDownloader>(cache, std::make_shared<CurlTransport>());
+        return LoadedCatalogue{std::move(*mockups), cache, downloader};
+    }
+    const std::filesystem::path file = catalogue;
+    const auto bytes = readFileContents(file);
+    if (!bytes) {
+        return failure(bytes.error().message);
+    }
+    auto response = decodeMockupsResponse(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!response) {
+        return failure("the catalogue " + file.string() +
+                       " does not decode: " + response.error().message);
+    }
+    // Relative image URLs name files beside the catalogue.
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    return LoadedCatalogue{std::move(response->mockups),
+                           std::make_shared<FolderImageSource>(folder), nullptr};
+}
+
+/// Downloads the mockup's images into the image cache, with a progress line on a terminal.
+void prefetch(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err) {
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    DownloaderFetcher fetcher(downloader, [&err, terminal](DownloadProgress progress) {
+        if (terminal) {
+            err << "\rdownloading images " << progress.done << "/" << progress.total << std::flush;
+        }
+    });
+    std::promise<bool> done;
+    CVHelper::prefetchImages(mockup, fetcher, [&done](bool fetched) { done.set_value(fetched); });
+    const bool fetched = done.get_future().get();
+    if (terminal) {
+        err << '\n';
+    }
+    if (!fetched) {
+        err << "warning: some images of the mockup could not be downloaded\n";
+    }
+}
+
+Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, const Mockup& mockup,
+                                             const ImageSource& images) {
+    MockupRenderConfiguration configuration;
+    if (arguments.composition) {
+        auto read = readCompositionFile(*arguments.composition);
+        if (!read) {
+            return failure("the composition " + arguments.composition->string() +
+                           " cannot be used: " + read.error().message);
+        }
+        configuration = std::move(*read);
+    }
+    // Screens the composition leaves without a picture show the placeholders.
+    auto placeholders = makeLayersConfigDictionary(mockup);
+    if (!placeholders) {
+        return failure("the placeholder pictures are missing from the resources");
+    }
+    for (auto& [id, screen] : *placeholders) {
+        configuration.layersConfigDictionary.try_emplace(id, std::move(screen));
+    }
+    const std::vector<LayerPtr> screens = screenLayers(mockup);
+    for (const ScreenPicturePath& screen : arguments.screens) {
+        if (screen.number > screens.size()) {
+            return usageFailure("--screen " + std::to_string(screen.number) + ": the mockup has " +
+                                std::to_string(screens.size()) + " screens");
+        }
+        auto bytes = readFileContents(screen.picture);
+        if (!bytes) {
+            return failure(bytes.error().message);
+        }
+        if (!decodeImage(*bytes)) {
+            return failure(screen.picture.string() + " is not a picture that can be read");
+        }
+        configuration.layersConfigDictionary[screens[screen.number - 1]->id].data =
+            makeSharedBytes(std::move(*bytes));
+    }
+    if (arguments.exportSize) {
+        const LayerPtr frame = frameLayer(mockup);
+        RenderAssets assets(images, nullptr);
+        const auto size =
+            frame && frame->file ? assets.catalogueImageSize(frame->file->url) : std::nullopt;
+        if (!size) {
+            return failure("the mockup's frame picture is not available");
+        }
+        configuration.maxRenderSize = RenderGeometry::exportRenderSize(*size);
+    } else if (arguments.maxSize) {
+        configuration.maxRenderSize = *arguments.maxSize;
+    }
+    return configuration;
+}
+
+Outcome<ByteVector> encode(const Raster& raster, OutputType type) {
+    const auto bytes = type == OutputType::Png ? encodePng(raster) : encodeJpeg(raster);
+    if (!bytes) {
+        return failure("the picture could not be encoded");
+    }
+    return *bytes;
+}
+
+Outcome<std::string> run(const CommandContext& context) {
+    const auto arguments = parseArguments(context.arguments);
+    if (!arguments) {
+        return tl::unexpected(arguments.error());
+    }
+    auto catalogue = loadCatalogue(arguments->catalogue);
+    if (!catalogue) {
+        return tl::unexpected(catalogue.error());
+    }
+    const auto mockup =
+        std::find_if(catalogue->mockups.begin(), catalogue->mockups.end(),
+                     [&](const Mockup& each) { return each.id == arguments->mockupId; });
+    if (mockup == catalogue->mockups.end()) {
+        return failure("the catalogue has no mockup \"" + printable(arguments->mockupId) + "\"");
+    }
+    if (catalogue->downloader) {
+        prefetch(*mockup, *catalogue->downloader, context.err);
+    }
+    auto configuration = configure(*arguments, *mockup, *catalogue->images);
+    if (!configuration) {
+        return tl::unexpected(configuration.error());
+    }
+    const auto raster = CVHelper::renderMockup(
+        *mockup, std::move(*configuration), *catalogue->images,
+        {nullptr,
+         arguments->outputType == OutputType::Png ? ComponentDepth::Sixteen : ComponentDepth::Eight,
+         nullptr});
+    if (!raster) {
+        return failure("the mockup could not be rendered");
+    }
+    const auto bytes = encode(*raster, arguments->outputType);
+    if (!bytes) {
+        return tl::unexpected(bytes.error());
+    }
+    if (auto written = writeFileAtomically(arguments->output, *bytes, SyncToDisk::No); !written) {
+        return failure(written.error().message);
+    }
+    return "wrote " + arguments->output.string() + " (" + std::to_string(raster->width()) + " x " +
+           std::to_string(raster->height()) + ")";
+}
+
+}  // namespace
+
+int runRenderCommand(const CommandContext& context) {
+    const auto done = run(context);
+    if (!done) {
+        context.err << "error: " << printable(done.error().message) << '\n';
+        if (done.error().status == kExitUsage) {
+            context.err << kUsage;
+        }
+        return done.error().status;
+    }
+    context.out << printable(*done) << '\n';
+    return context.out.flush() ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace corvisto::cli
