@@ -28,18 +28,9 @@ vips::VImage drawGlyph(int side) {
     const Point start = onCircle(centre, radius, tail);
     const Point end = onCircle(centre, radius, head);
 
-    canvas.define(
-        "<linearGradient id='body' x1='0' y1='1' x2='1' y2='0'>"
-        "<stop offset='0' stop-color='#2b2a6e'/><stop offset='1' stop-color='#6a4cf0'/>"
-        "</linearGradient>");
-    canvas.define(
-        "<linearGradient id='beak' x1='0' y1='0' x2='1' y2='1'>"
-        "<stop offset='0' stop-color='#ffc34d'/><stop offset='1' stop-color='#ff8a3d'/>"
-        "</linearGradient>");
-    canvas.define(
-        "<linearGradient id='phone' x1='0' y1='0' x2='0' y2='1'>"
-        "<stop offset='0' stop-color='#3fe0c5'/><stop offset='1' stop-color='#1aa39a'/>"
-        "</linearGradient>");
+    canvas.define(linearGradient("body", {0, 1}, {1, 0}, {{0, "#2b2a6e"}, {1, "#6a4cf0"}}));
+    canvas.define(linearGradient("beak", {0, 0}, {1, 1}, {{0, "#ffc34d"}, {1, "#ff8a3d"}}));
+    canvas.define(linearGradient("phone", {0, 0}, {0, 1}, {{0, "#3fe0c5"}, {1, "#1aa39a"}}));
     canvas.add(cat("<g transform='scale(", side / 1000.0, ")'>"));
 
     // Beak: a rounded wedge leaving the head towards the right.

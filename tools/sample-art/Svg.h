@@ -26,11 +26,34 @@ struct Point {
     double y = 0;
 };
 
+/// One colour stop of a gradient.
+struct Stop {
+    double offset = 0;
+    std::string colour;
+    double opacity = 1;
+};
+
+/// A linear gradient across the painted shape's box, `from` and `to` in fractions of it.
+std::string linearGradient(const std::string& id, Point from, Point to,
+                           const std::vector<Stop>& stops);
+/// A radial gradient around `centre` with `radius`, in fractions of the painted shape's box.
+std::string radialGradient(const std::string& id, Point centre, double radius,
+                           const std::vector<Stop>& stops);
+/// A Gaussian blur, with room around the shape for the blur to spread into.
+std::string blurFilter(const std::string& id, double deviation);
+
+/// `colour` ("#rrggbb") moved towards `other` by `amount` (0 keeps it, 1 gives `other`).
+std::string mix(std::string_view colour, std::string_view other, double amount);
+/// `colour` lightened (amount > 0, towards white) or darkened (amount < 0, towards black).
+std::string shade(std::string_view colour, double amount);
+
 /// Path data ("M ... C ...") for a smooth curve through every point (Catmull-Rom as Béziers).
 std::string smoothCurve(const std::vector<Point>& points);
 
 /// Path data for a rectangle with rounded corners, clockwise from the top-left corner.
 std::string roundedRect(double x, double y, double width, double height, double radius);
+/// Same, with one radius for the top corners and another for the bottom ones.
+std::string roundedRect(double x, double y, double width, double height, double top, double bottom);
 
 /// One SVG document of a fixed pixel size, built element by element.
 class SvgCanvas {

@@ -48,15 +48,11 @@ vips::VImage drawWaves(const WaveStyle& style, int width, int height) {
     const double right = width + reach;
     const double bottom = height + reach;
 
-    canvas.define(cat("<linearGradient id='sky' x1='0' y1='0' x2='0.3' y2='1'>",
-                      "<stop offset='0' stop-color='", style.colours[4], "'/>",
-                      "<stop offset='1' stop-color='", style.colours[2], "'/></linearGradient>"));
     canvas.define(
-        "<filter id='shade' x='-50%' y='-50%' width='200%' height='200%'>"
-        "<feGaussianBlur stdDeviation='28'/></filter>");
-    canvas.define(
-        "<filter id='soft' x='-50%' y='-50%' width='200%' height='200%'>"
-        "<feGaussianBlur stdDeviation='3'/></filter>");
+        linearGradient("sky", {0, 0}, {0.3, 1},
+                       {{0, std::string(style.colours[4])}, {1, std::string(style.colours[2])}}));
+    canvas.define(blurFilter("shade", 28));
+    canvas.define(blurFilter("soft", 3));
     canvas.add(cat("<rect width='", width, "' height='", height, "' fill='url(#sky)'/>"));
     canvas.add(
         cat("<g transform='rotate(", -style.tilt, " ", width / 2.0, " ", height / 2.0, ")'>"));
