@@ -23,6 +23,8 @@ class RenderAssets {
 public:
     /// `cache` may be null: then nothing is kept between renders.
     RenderAssets(const ImageSource& images, AssetCache* cache);
+    /// A temporary source would be gone before the first picture is read.
+    RenderAssets(const ImageSource&& images, AssetCache* cache) = delete;
 
     const ImageSource& images() const { return m_images; }
 
