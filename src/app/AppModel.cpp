@@ -44,7 +44,7 @@ bool AppModel::loadMainWindow(QQmlApplicationEngine& engine) {
     engine.addImageProvider("symbol", new SymbolImageProvider);
     engine.addImageProvider("thumbnail", new ThumbnailImageProvider(m_services.downloader));
     engine.setInitialProperties({{"app", QVariant::fromValue(this)}});
-    engine.load(QUrl("qrc:/Corvisto/qml/Main.qml"));
+    engine.load(QUrl("qrc:/Corvisto/Main.qml"));
     return !engine.rootObjects().isEmpty();
 }
 

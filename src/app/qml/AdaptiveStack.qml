@@ -9,7 +9,7 @@ GridLayout {
     /// Vertical alignment of the children when they are side by side.
     property int verticalAlignment: Qt.AlignVCenter
     property real spacing: 8
-    property bool compact: Theme.isCompact(Window.width)
+    property bool compact: Looks.isCompact(Window.width)
 
     columns: compact ? 1 : Math.max(1, children.length)
     rowSpacing: spacing

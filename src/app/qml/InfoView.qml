@@ -8,7 +8,7 @@ Popup {
     id: root
 
     required property InfoViewModel info
-    readonly property bool compact: Theme.isCompact(parent ? parent.width : 0)
+    readonly property bool compact: Looks.isCompact(Overlay.overlay ? Overlay.overlay.width : 0)
 
     objectName: "infoSheet"
     parent: Overlay.overlay
@@ -57,13 +57,13 @@ Popup {
                 visible: parent.parent.symbol !== ""
                 name: parent.parent.symbol
                 size: 20
-                color: Theme.systemBlue
+                color: Looks.systemBlue
             }
             Label {
                 Layout.fillWidth: true
                 text: parent.parent.text
                 font.pixelSize: 16
-                color: parent.parent.enabled && parent.parent.symbol !== "" ? Theme.systemBlue : "black"
+                color: parent.parent.enabled && parent.parent.symbol !== "" ? Looks.systemBlue : "black"
                 elide: Text.ElideRight
             }
         }

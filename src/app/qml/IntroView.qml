@@ -8,7 +8,7 @@ Popup {
     id: root
 
     required property IntroViewModel intro
-    readonly property bool compact: Theme.isCompact(parent ? parent.width : 0)
+    readonly property bool compact: Looks.isCompact(Overlay.overlay ? Overlay.overlay.width : 0)
 
     signal dismissRequested
 
@@ -57,7 +57,7 @@ Popup {
                     Layout.margins: 8
                     name: parent.symbol
                     size: 28
-                    color: Theme.systemBlue
+                    color: Looks.systemBlue
                 }
                 Label {
                     Layout.fillWidth: true
@@ -85,7 +85,7 @@ Popup {
             }
             background: Rectangle {
                 radius: 10
-                color: Theme.systemBlue
+                color: Looks.systemBlue
             }
             onClicked: root.dismissRequested()
         }

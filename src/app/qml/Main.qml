@@ -16,7 +16,7 @@ ApplicationWindow {
     visible: true
     title: "Corvisto"
     Material.theme: Material.Light
-    Material.accent: Theme.systemBlue
+    Material.accent: Looks.systemBlue
     Material.primary: "#f9f9f9"
     onClosing: app.saveWindowSize(width, height)
 
@@ -48,13 +48,13 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequence: StandardKey.Find
+        sequences: [StandardKey.Find]
         enabled: !window.app.config.isLoading && stack.depth === 1
         onActivated: stack.currentItem.focusSearch()
     }
 
     Shortcut {
-        sequence: StandardKey.Back
+        sequences: [StandardKey.Back]
         enabled: stack.depth > 1
         onActivated: stack.pop()
     }

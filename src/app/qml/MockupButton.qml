@@ -13,7 +13,7 @@ Rectangle {
     implicitWidth: 58 + 16
     implicitHeight: 53 + 16
     radius: 10
-    color: Theme.cardColor
+    color: Looks.cardColor
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -3,7 +3,6 @@ import QtQuick
 import Corvisto
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 
 Item {
     id: root
@@ -19,17 +18,14 @@ Item {
 
     objectName: "card-" + mockupId
 
-    Item {
+    // Clipping is rectangular without shader effects (which the software renderer lacks),
+    // so the card's rounding shows on its title bar and background.
+    Rectangle {
         id: content
         anchors.fill: parent
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: content.width
-                height: content.height
-                radius: 15
-            }
-        }
+        radius: 15
+        color: Looks.cardColor
+        clip: true
 
         Rectangle {
             id: thumbnailArea
@@ -37,7 +33,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: titleBar.top
-            color: Theme.cardColor
+            color: Looks.cardColor
             Image {
                 anchors.fill: parent
                 source: root.thumbnailSource
@@ -52,7 +48,7 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 50
-            color: Theme.systemBlue
+            color: Looks.systemBlue
             RowLayout {
                 anchors.fill: parent
                 anchors.margins: 10

@@ -3,7 +3,6 @@ import QtQuick
 import Corvisto
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 
 ItemDelegate {
     id: root
@@ -23,18 +22,11 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 12
         Rectangle {
+            clip: true
             Layout.preferredWidth: 60
             Layout.preferredHeight: 60
-            color: Theme.cardColor
+            color: Looks.cardColor
             radius: 10
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: 60
-                    height: 60
-                    radius: 10
-                }
-            }
             Image {
                 anchors.fill: parent
                 source: root.thumbnailSource

@@ -11,7 +11,7 @@ Page {
     required property InfoViewModel info
     required property IntroViewModel intro
     readonly property MockupViewConfig config: browser.config
-    readonly property bool compact: Theme.isCompact(width)
+    readonly property bool compact: Looks.isCompact(width)
     readonly property bool showsList: browser.useList && browser.isPhone
 
     signal mockupOpened(string mockupId, string title)

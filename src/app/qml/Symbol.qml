@@ -13,6 +13,10 @@ Image {
     height: size
     sourceSize: Qt.size(size * 2, size * 2)
     fillMode: Image.PreserveAspectFit
-    source: name ? "image://symbol/" + name + "/" + root.color.toString().slice(-6) : ""
+    source: name ? "image://symbol/" + name + "/" + hex(color) : ""
+
+    function hex(c: color): string {
+        return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
+    }
     Accessible.ignored: true
 }

@@ -37,7 +37,7 @@ ListView {
         }
         background: Rectangle {
             radius: 18
-            color: chip.tagId === root.selectedId ? Theme.systemBlue : Theme.systemGray
+            color: chip.tagId === root.selectedId ? Looks.systemBlue : Looks.systemGray
         }
         onClicked: root.tapped(tagId)
     }
