@@ -15,6 +15,14 @@
 #include "server/ServerOptions.h"
 
 namespace corvisto {
+
+// The packaged library listens with a backlog of 5: a burst of clients overflows it and the
+// kernel drops or resets their connections. listen() again on the bound socket widens it.
+class HttpServer : public httplib::Server {
+public:
+    bool widenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+};
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -135,7 +143,7 @@ void setSocketOptions(int socket) {
 }  // namespace
 
 CatalogueServer::CatalogueServer(ImageRoot images, ServerLimits limits)
-    : m_images(std::move(images)), m_limits(limits), m_http(std::make_unique<httplib::Server>()) {
+    : m_images(std::move(images)), m_limits(limits), m_http(std::make_unique<HttpServer>()) {
     m_http->new_task_queue = [threads = m_limits.workerThreads] {
         return new httplib::ThreadPool(threads);
     };
@@ -185,7 +193,7 @@ void CatalogueServer::installRoutes() {
 Result<int> CatalogueServer::bind(const std::string& host, int port) {
     const int bound =
         port == 0 ? m_http->bind_to_any_port(host) : (m_http->bind_to_port(host, port) ? port : -1);
-    if (bound < 0) {
+    if (bound < 0 || !m_http->widenBacklog()) {
         return fail(kServerDomain, kServerStartError,
                     "cannot listen on " + listeningUrl(host, port));
     }

@@ -8,11 +8,9 @@
 #include "common/Result.h"
 #include "server/ImageRoot.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace corvisto {
+
+class HttpServer;
 
 /// Limits that keep one client from holding or exhausting the server.
 struct ServerLimits {
@@ -56,7 +54,7 @@ private:
     std::string m_catalogueJson;
     ImageRoot m_images;
     ServerLimits m_limits;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<HttpServer> m_http;
 };
 
 /// The URL at which a server bound to `host`:`port` is reached ("http://[::1]:8080" for IPv6).
