@@ -2,14 +2,15 @@
 #include "app/AppServices.h"
 
 #include <QThreadPool>
+#include <future>
 
-#include "catalogue/MockupDecoder.h"
 #include "platform/HttpTransport.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Preferences.h"
 #include "platform/Settings.h"
+#include "render/CatalogueLoading.h"
 
 namespace corvisto {
 namespace {
@@ -17,28 +18,16 @@ namespace {
 // Decoded thumbnails live in the scene graph; the cache's memory part would only duplicate them.
 constexpr std::size_t kMemoryCostLimit = 1;
 
-// Until the catalogue client of the platform layer is available, the app asks the service
-// itself: one POST, any status but 200 or an undecodable answer is a failure.
+// The catalogue client answers through a future; a pool thread waits for it so that the
+// callback runs without the main thread ever blocking.
 CatalogueLoad catalogueLoadFrom(std::string baseUrl) {
     return [baseUrl = std::move(baseUrl)](CatalogueCallback done) {
-        QThreadPool::globalInstance()->start([baseUrl, done = std::move(done)] {
-            HttpRequest request;
-            request.method = HttpRequest::Method::Post;
-            request.url = baseUrl + "/api/mockups";
-            request.headers = {{"Content-Type", "application/json"}};
-            request.body = R"({"category":"all","platform":"linux"})";
-            request.limits.maxBodyBytes = settings::maxCatalogueBytes();
-            const auto response = defaultHttpTransport()->send(request);
-            if (!response) {
-                done(tl::unexpected(response.error()));
-            } else if (response->status != 200) {
-                done(fail(kCorvistoDomain, 500, response->body));
-            } else {
-                done(decodeMockupsResponse(response->body).map([](MockupsResponse decoded) {
-                    return std::move(decoded.mockups);
-                }));
-            }
-        });
+        auto options = CatalogueClientOptions::defaults();
+        options.baseUrl = baseUrl;
+        auto answer = std::make_shared<std::future<Result<std::vector<Mockup>>>>(
+            CVHelper::loadMockups("all", std::move(options)));
+        QThreadPool::globalInstance()->start(
+            [answer, done = std::move(done)] { done(answer->get()); });
     };
 }
 
