@@ -1,4 +1,4 @@
-// One response per request; the downloader's completion fills it and finishes it on the
+// One response per request; the downloader's completion fills it and emits finished() on the
 // downloader's thread, which QQuickImageResponse allows.
 #include "app/ThumbnailImageProvider.h"
 
@@ -15,11 +15,17 @@ namespace {
 class ThumbnailResponse : public QQuickImageResponse {
 public:
     ThumbnailResponse(ImageDownloader& downloader, const QString& url, QSize requestedSize) {
-        // The engine keeps a response until it has finished, so `this` outlives the task.
+        // The destructor waits for the completion, so `this` outlives every use of it there.
         m_task = downloader.loadImage(url.toStdString(),
                                       [this, requestedSize](Result<SharedBytes> bytes) {
                                           finish(std::move(bytes), requestedSize);
                                       });
+    }
+
+    // The engine may delete a response while a download for it is still running.
+    ~ThumbnailResponse() override {
+        m_task->cancel();
+        m_task->wait();
     }
 
     QQuickTextureFactory* textureFactory() const override {
@@ -32,11 +38,7 @@ public:
         return m_error;
     }
 
-    void cancel() override {
-        if (m_task) {
-            m_task->cancel();
-        }
-    }
+    void cancel() override { m_task->cancel(); }
 
 private:
     void finish(Result<SharedBytes> bytes, QSize requestedSize) {
@@ -49,10 +51,8 @@ private:
             image.loadFromData(data.data(), static_cast<int>(data.size()));
             if (image.isNull()) {
                 error = QStringLiteral("not a readable image");
-            } else if (requestedSize.isValid() && (image.width() > requestedSize.width() ||
-                                                   image.height() > requestedSize.height())) {
-                image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding,
-                                     Qt::SmoothTransformation);
+            } else {
+                image = scaledThumbnail(std::move(image), requestedSize);
             }
         }
         {
@@ -60,18 +60,32 @@ private:
             m_image = std::move(image);
             m_error = std::move(error);
         }
-        // Queued, because the engine connects to the signal only after the response was
-        // returned, and a cached thumbnail may be ready before that.
-        QMetaObject::invokeMethod(this, &QQuickImageResponse::finished, Qt::QueuedConnection);
+        // Also when cancelled: the engine deletes a response only once it has finished. An
+        // emission before the engine connected is remembered by QQuickImageResponse.
+        Q_EMIT finished();
     }
 
     mutable QMutex m_mutex;
     QImage m_image;   // guarded by m_mutex
     QString m_error;  // guarded by m_mutex
+    // Set before the constructor returns; the completion never reads it.
     std::shared_ptr<DownloadTask> m_task;
 };
 
 }  // namespace
+
+QImage scaledThumbnail(QImage image, QSize requestedSize) {
+    // A side of 0 (or less) leaves that side free: "sourceSize.width: 300" asks for width 300.
+    const QSize bounds = requestedSize.expandedTo(QSize(0, 0));
+    if (image.isNull() || bounds.isNull()) {
+        return image;
+    }
+    const QSize target = image.size().scaled(bounds, Qt::KeepAspectRatioByExpanding);
+    if (target.width() >= image.width() || target.isEmpty()) {
+        return image;
+    }
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 ThumbnailImageProvider::ThumbnailImageProvider(std::shared_ptr<ImageDownloader> downloader)
     : m_downloader(std::move(downloader)) {}

@@ -2,12 +2,18 @@
 // "image://thumbnail/<the image URL in base64url>".
 #pragma once
 
+#include <QImage>
 #include <QQuickAsyncImageProvider>
+#include <QSize>
 #include <memory>
 
 namespace corvisto {
 
 class ImageDownloader;
+
+/// `image` shrunk to cover `requestedSize` with its aspect ratio kept, as QML's sourceSize asks:
+/// a side of 0 is free, an empty size or a larger request leaves the image as it is.
+QImage scaledThumbnail(QImage image, QSize requestedSize);
 
 /// Loads each thumbnail asynchronously, decodes it off the main thread and scales it down to
 /// the requested size. A thumbnail that cannot be loaded ends as an error, so the screen keeps
