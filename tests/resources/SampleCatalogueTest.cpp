@@ -38,13 +38,17 @@ protected:
         s_mockups = std::move(decoded->mockups);
     }
 
+    // Opening an image reads its header only; pixels are decoded where they are looked at.
     static vips::VImage image(const File& file) {
         const auto path = s_folder / file.url;
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
-        return vips::VImage::new_from_file(path.c_str()).copy_memory();
+        return vips::VImage::new_from_file(path.c_str());
     }
 
     static vips::VImage frameOf(const Mockup& mockup) { return image(*frameLayer(mockup)->file); }
+
+    // Decoded once, for many single-pixel reads.
+    static vips::VImage pixels(const File& file) { return image(file).copy_memory(); }
 
     // Band `band` at a point given in frame pixels.
     static double valueAt(const vips::VImage& picture, int band, Probe probe) {
@@ -121,8 +125,8 @@ TEST_F(SampleCatalogue, LayerImagesShareTheFrameSize) {
 
 TEST_F(SampleCatalogue, CornersMaskAndScreenHolesAgree) {
     for (const Mockup& mockup : s_mockups) {
-        const vips::VImage frame = frameOf(mockup);
-        const vips::VImage mask = image(*maskLayer(mockup)->file);
+        const vips::VImage frame = pixels(*frameLayer(mockup)->file);
+        const vips::VImage mask = pixels(*maskLayer(mockup)->file);
         const double w = frame.width();
         const double h = frame.height();
         const auto screens = screenLayers(mockup);

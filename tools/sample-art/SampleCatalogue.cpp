@@ -123,7 +123,7 @@ std::vector<Sample> samples() {
              const Device back = modernPhone(kIphone14Pro, kGold, scene.nextPrefix());
              const Device front = modernPhone(kIphone14Pro, finish, scene.nextPrefix());
              const double ground = 2800 - 480;
-             scene.place(back, {800, ground - 60 - back.height * 0.45, 0.9, 0}, Pose::Standing);
+             scene.place(back, {800, ground - back.height * 0.45, 0.9, 0}, Pose::Standing);
              scene.place(front, {1400, ground - front.height * 0.45, 0.9, 0}, Pose::Standing);
              return scene;
          }});
