@@ -7,38 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "common/ChildProcess.h"
+#include "cli/RunCorvisto.h"
 #include "common/TempDir.h"
 
 namespace corvisto {
 namespace {
 
 using nlohmann::json;
-using testing::ChildProcess;
+using testing::Outcome;
+using testing::runCorvisto;
 using testing::TempDir;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-Outcome runCorvisto(const std::vector<std::string>& arguments) {
-    const char* binDir = std::getenv("CORVISTO_BIN_DIR");
-    EXPECT_NE(binDir, nullptr) << "CORVISTO_BIN_DIR is not set";
-    auto child =
-        ChildProcess::start(std::filesystem::path(binDir ? binDir : ".") / "corvisto", arguments);
-    if (!child) {
-        ADD_FAILURE() << "corvisto did not start";
-        return {};
-    }
-    const auto exit = child->wait(std::chrono::seconds(30));
-    if (!exit || !exit->code) {
-        ADD_FAILURE() << "corvisto did not exit normally";
-        return {};
-    }
-    return {*exit->code, child->standardOutput(), child->standardError()};
-}
 
 json mockup(const std::string& id, const std::string& title, int screens) {
     json layers = json::array({{{"id", id + "-frame"}, {"layerType", "FRAME"}, {"zIndex", 1}}});
