@@ -124,6 +124,8 @@ vips::VImage pixelsIn(const Image& image, const PixelBox& box);
 /// The pixel box of a finite, non-empty extent; refuses other images.
 PixelBox finiteBoxOf(const Image& image);
 /// The image rendered over its extent (see renderRaster) as a straight-alpha memory image.
+/// This is where pixels are computed; cancelling a render would set libvips' kill flag
+/// (vips_image_set_kill) on the pipeline here before it is copied to memory.
 vips::VImage renderStraight(const Image& image, ComponentDepth depth);
 /// A colour filter: `filter` maps straight RGBA float pixels to straight RGBA float pixels;
 /// it is applied to the raster and the fill, and the result is clamped and premultiplied.
