@@ -112,6 +112,9 @@ std::optional<Image> rasterizeText(const std::string& text, const FontFace& face
                                    double displayScale, const Rgba& color) {
     // Pango does the shaping, bidi and per-glyph fallback to installed fonts of other scripts;
     // libvips serialises the Pango part with its own lock, as the shared font map requires.
+    // The face is named by its description only: it is installed, so fontconfig knows it, and
+    // handing its file over as well ("fontfile") would add it again as an application font,
+    // changing fontconfig's configuration while other threads look fonts up in it.
     const auto pixels = engine::guarded("text", [&] {
         const int dpi = std::max(1, static_cast<int>(std::lround(72 * displayScale)));
         return vips::VImage::text(textMarkup(text, color).c_str(),
