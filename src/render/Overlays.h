@@ -29,7 +29,7 @@ namespace CVHelper {
 /// away. When there is nothing to draw (a font that is not installed, a point size of 0, a
 /// text without visible glyphs) or a step fails, the canvas comes back unchanged.
 ///
-/// Thread-safe: text rasterisation is serialised internally (Pango's font map is shared).
+/// May run on any thread; libvips serialises the Pango part (its font map is shared).
 Image renderTextLayer(const TextLayer& layer, const Image& canvas, double referenceWidth,
                       double referenceHeight);
 
