@@ -59,9 +59,4 @@ RectD offsetBy(const RectD& rect, double dx, double dy) {
     return {rect.x + dx, rect.y + dy, rect.width, rect.height};
 }
 
-RectD fromTopLeft(const RectD& topLeftRect, double canvasHeight) {
-    return {topLeftRect.x, canvasHeight - (topLeftRect.y + topLeftRect.height), topLeftRect.width,
-            topLeftRect.height};
-}
-
 }  // namespace corvisto

@@ -1,5 +1,4 @@
-// Rectangle arithmetic for image extents: the infinite extent, intersection, union, conversion
-// from top-left canvas rectangles.
+// Rectangle arithmetic for image extents: the infinite extent, intersection, union.
 #pragma once
 
 #include "common/Geometry.h"
@@ -24,9 +23,5 @@ RectD intersection(const RectD& a, const RectD& b);
 RectD unionOf(const RectD& a, const RectD& b);
 /// The rectangle moved by (dx, dy); the infinite extent stays infinite.
 RectD offsetBy(const RectD& rect, double dx, double dy);
-
-/// A rectangle given from the top-left corner of a canvas of height `canvasHeight` (y down),
-/// as an extent rectangle (y up): (x, canvasHeight - (y + height), width, height).
-RectD fromTopLeft(const RectD& topLeftRect, double canvasHeight);
 
 }  // namespace corvisto

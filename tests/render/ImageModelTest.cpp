@@ -33,8 +33,6 @@ TEST(ExtentTest, RectangleArithmetic) {
     EXPECT_TRUE(isInfinite(offsetBy(kInfiniteExtent, 3, 4)));
     EXPECT_TRUE(isEmpty(RectD{0, 0, NAN, 1}));
     EXPECT_FALSE(isFiniteArea(kInfiniteExtent));
-    // A 10-high box 2 pixels from the top of a 100-high canvas.
-    EXPECT_EQ(fromTopLeft({3, 2, 5, 10}, 100), (RectD{3, 88, 5, 10}));
 }
 
 TEST(ImageModelTest, GeneratedImagesHaveTheirExtents) {
