@@ -1,22 +1,20 @@
 // Platform figures: a cold prefetch of one mockup's files from a loopback server, and reading
-// a large generated catalogue (decoding alone, and the whole client call over loopback).
+// a generated 300-mockup catalogue (decoding alone, and the whole client call over loopback).
 #include <benchmark/benchmark.h>
 
 #include <future>
-#include <nlohmann/json.hpp>
 #include <random>
 
 #include "catalogue/MockupDecoder.h"
 #include "common/LoopbackServer.h"
 #include "common/TempDir.h"
+#include "common/TestCatalogue.h"
 #include "platform/CurlTransport.h"
 #include "platform/ImageDownloader.h"
 #include "render/CatalogueLoading.h"
 
 namespace corvisto {
 namespace {
-
-using nlohmann::json;
 
 constexpr int kFilesPerMockup = 10;
 constexpr std::size_t kFileBytes = 200'000;
@@ -30,62 +28,6 @@ std::string pictureBytes(unsigned seed) {
         bytes.push_back(static_cast<char>(random() & 0xFF));
     }
     return bytes;
-}
-
-/// A catalogue shaped like the real one: a frame, two screens, mask, shadow and glare layers,
-/// three colour variations, tags and an author per mockup.
-std::string generatedCatalogue(int count) {
-    const auto file = [](const std::string& name) {
-        return json{{"name", name}, {"url", "https://images.example.com/mockups/" + name}};
-    };
-    const auto point = [](const std::string& id, double x, double y) {
-        return json{{"id", id}, {"x", x}, {"y", y}};
-    };
-    json mockups = json::array();
-    for (int index = 0; index < count; ++index) {
-        const std::string id = "mockup-" + std::to_string(index);
-        json layers = json::array();
-        layers.push_back({{"id", "frame"},
-                          {"layerType", "FRAME"},
-                          {"zIndex", 2},
-                          {"file", file(id + "-frame.png")}});
-        for (int screen = 0; screen < 2; ++screen) {
-            const std::string screenId = "screen-" + std::to_string(screen);
-            layers.push_back({{"id", screenId},
-                              {"layerType", "SCREENSHOT"},
-                              {"zIndex", 1},
-                              {"cornerPositions",
-                               {{"id", screenId + "-corners"},
-                                {"tl", point("tl", 0.1, 0.1)},
-                                {"tr", point("tr", 0.45, 0.12)},
-                                {"br", point("br", 0.44, 0.9)},
-                                {"bl", point("bl", 0.11, 0.88)}}}});
-        }
-        for (const char* type : {"MASK", "SHADOW", "GLARE"}) {
-            layers.push_back({{"id", std::string(type)},
-                              {"layerType", type},
-                              {"zIndex", 3},
-                              {"file", file(id + "-" + type + ".png")}});
-        }
-        json colors = json::array();
-        for (const char* color : {"#1C1C1E", "#F5F5F7", "#5E5CE6"}) {
-            colors.push_back(
-                {{"color", color}, {"id", id + color}, {"file", file(id + color + ".png")}});
-        }
-        mockups.push_back(
-            {{"title", "Device " + std::to_string(index)},
-             {"source", "generated"},
-             {"tags", {"iphone-14", "portrait", "generic"}},
-             {"layers", layers},
-             {"thumbnail", file(id + "-thumb.jpg")},
-             {"author", {{"id", "a1"}, {"name", "Someone"}, {"url", "https://example.com"}}},
-             {"category", "smartphone"},
-             {"id", id},
-             {"isTransparent", index % 2 == 0},
-             {"reflectionPosition", 1790.5},
-             {"colorVariations", colors}});
-    }
-    return json{{"mockups", mockups}}.dump();
 }
 
 void coldPrefetch(benchmark::State& state) {
@@ -124,7 +66,7 @@ void coldPrefetch(benchmark::State& state) {
 BENCHMARK(coldPrefetch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void decodeCatalogue(benchmark::State& state) {
-    const auto text = generatedCatalogue(kCatalogueMockups);
+    const auto text = testing::testCatalogueJson(kCatalogueMockups);
     for (auto _ : state) {
         auto decoded = decodeMockupsResponse(text);
         if (!decoded || decoded->mockups.size() != kCatalogueMockups) {
@@ -138,13 +80,13 @@ void decodeCatalogue(benchmark::State& state) {
 BENCHMARK(decodeCatalogue)->Unit(benchmark::kMillisecond);
 
 void loadCatalogueOverLoopback(benchmark::State& state) {
-    const auto text = generatedCatalogue(kCatalogueMockups);
+    const auto text = testing::testCatalogueJson(kCatalogueMockups);
     testing::LoopbackServer server;
     server.routes().Post("/api/mockups", [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(text, "application/json");
     });
     server.start();
-    auto options = CatalogueClientOptions::defaults();
+    CatalogueClientOptions options;
     options.baseUrl = server.url();
     options.transport = std::make_shared<CurlTransport>();
     for (auto _ : state) {

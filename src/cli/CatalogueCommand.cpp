@@ -32,7 +32,7 @@ int runCatalogueCommand(const CommandContext& context) {
         return kExitUsage;
     }
     if (isServiceUrl(context.arguments[0])) {
-        auto options = CatalogueClientOptions::defaults();
+        CatalogueClientOptions options;
         options.baseUrl = context.arguments[0];
         const auto mockups = CVHelper::loadMockups("all", std::move(options)).get();
         return mockups ? printMockups(context, *mockups) : reportError(context, mockups.error());

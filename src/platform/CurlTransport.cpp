@@ -41,10 +41,8 @@ size_t receive(char* data, size_t size, size_t count, void* context) {
     return length;
 }
 
-int progress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
-             curl_off_t uploaded) {
-    (void)downloadTotal;
-    (void)uploadTotal;
+int progress(void* context, curl_off_t /*downloadTotal*/, curl_off_t downloaded,
+             curl_off_t /*uploadTotal*/, curl_off_t uploaded) {
     auto* transfer = static_cast<Transfer*>(context);
     const auto& request = *transfer->request;
     if (request.cancelled && request.cancelled->load()) {

@@ -46,13 +46,16 @@ Result<std::vector<Mockup>> fetchMockups(const std::string& category,
                                          const CatalogueClientOptions& options) {
     HttpRequest request;
     request.method = HttpRequest::Method::Post;
-    request.url = mockupsUrl(options.baseUrl);
+    request.url =
+        mockupsUrl(options.baseUrl.empty() ? settings::catalogueBaseUrl() : options.baseUrl);
     request.headers = {{"Content-Type", "application/json"}};
     request.body = requestBody(category);
     request.limits.connectTimeout = options.timeout;
     request.limits.totalTimeout = options.timeout;
-    request.limits.maxBodyBytes = options.maxBodyBytes;
-    auto response = options.transport->send(request);
+    request.limits.maxBodyBytes =
+        options.maxBodyBytes ? options.maxBodyBytes : settings::maxCatalogueBytes();
+    const auto transport = options.transport ? options.transport : defaultHttpTransport();
+    auto response = transport->send(request);
     if (!response) {
         return tl::unexpected(response.error());
     }

@@ -14,14 +14,15 @@
 
 namespace corvisto {
 
-/// How the catalogue client reaches the service. The defaults are the product's: the base URL
-/// setting, the shared libcurl transport, 60 seconds and the catalogue size setting.
+/// How the catalogue client reaches the service. Left empty, each field takes the product's
+/// value: the base URL setting, the shared libcurl transport, the catalogue size setting.
 struct CatalogueClientOptions {
     std::string baseUrl;
     std::shared_ptr<HttpTransport> transport;
     std::chrono::milliseconds timeout = std::chrono::seconds(60);
     std::uint64_t maxBodyBytes = 0;
 
+    /// The product's values, spelled out.
     static CatalogueClientOptions defaults();
 };
 
@@ -42,7 +43,7 @@ namespace CVHelper {
 /// fetchMockups on a thread of its own; the result is handed back through the future (whose
 /// destructor waits for the call, so keep it until it is ready). Every caller passes "all".
 [[nodiscard]] std::future<Result<std::vector<Mockup>>> loadMockups(
-    std::string category, CatalogueClientOptions options = CatalogueClientOptions::defaults());
+    std::string category, CatalogueClientOptions options = {});
 
 }  // namespace CVHelper
 
