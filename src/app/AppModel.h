@@ -22,10 +22,11 @@ class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
-    Q_PROPERTY(MockupViewConfig* config READ config CONSTANT)
-    Q_PROPERTY(MockupsViewModel* browser READ browser CONSTANT)
-    Q_PROPERTY(InfoViewModel* info READ info CONSTANT)
-    Q_PROPERTY(IntroViewModel* intro READ intro CONSTANT)
+    // Object types carry their namespace, or qmllint cannot resolve them.
+    Q_PROPERTY(corvisto::MockupViewConfig* config READ config CONSTANT)
+    Q_PROPERTY(corvisto::MockupsViewModel* browser READ browser CONSTANT)
+    Q_PROPERTY(corvisto::InfoViewModel* info READ info CONSTANT)
+    Q_PROPERTY(corvisto::IntroViewModel* intro READ intro CONSTANT)
     /// The window size the user left the last window at, or the default.
     Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
 

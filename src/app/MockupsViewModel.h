@@ -24,9 +24,10 @@ class MockupsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
-    Q_PROPERTY(MockupViewConfig* config READ config CONSTANT)
-    Q_PROPERTY(MockupListModel* filteredMockups READ filteredMockups CONSTANT)
-    Q_PROPERTY(TagListModel* subCategories READ subCategories CONSTANT)
+    // Object types carry their namespace, or qmllint cannot resolve them.
+    Q_PROPERTY(corvisto::MockupViewConfig* config READ config CONSTANT)
+    Q_PROPERTY(corvisto::MockupListModel* filteredMockups READ filteredMockups CONSTANT)
+    Q_PROPERTY(corvisto::TagListModel* subCategories READ subCategories CONSTANT)
     /// Symbols of the category segments, in segment order.
     Q_PROPERTY(QStringList categorySymbols READ categorySymbols CONSTANT)
     Q_PROPERTY(QStringList favorites READ favorites NOTIFY favoritesChanged)

@@ -1,9 +1,10 @@
-// The six category segments; a blue line marks the selected one.
+// The six category segments; a blue line fades in under the selected one.
 import QtQuick
-import Corvisto
 import QtQuick.Controls
+import QtQuick.Layouts
+import Corvisto
 
-TabBar {
+Item {
     id: root
 
     /// Value of the selected segment, 1 to 6; 0 selects none.
@@ -15,25 +16,56 @@ TabBar {
 
     implicitWidth: 350
     implicitHeight: 44
-    currentIndex: selection - 1
 
-    Repeater {
-        model: root.symbols
-        TabButton {
-            required property int index
-            required property string modelData
-            objectName: "categorySegment" + (index + 1)
-            height: root.height
-            Accessible.name: modelData
-            contentItem: Item {
-                Symbol {
-                    anchors.centerIn: parent
-                    name: modelData
-                    size: 26
-                    color: "#3c3c43"
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Repeater {
+            model: root.symbols
+            // Delegates reach the control by id; Qt 6.4's qmllint cannot tell that they may.
+            // qmllint disable unqualified
+            delegate: AbstractButton {
+                id: segment
+
+                required property int index
+                required property string modelData
+                readonly property bool selected: index + 1 === root.selection
+
+                objectName: "categorySegment" + (index + 1)
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Accessible.name: modelData
+                Accessible.role: Accessible.PageTab
+                Accessible.selected: selected
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: segment.modelData
+                        size: 26
+                        color: "#3c3c43"
+                    }
                 }
+                background: Rectangle {
+                    color: segment.down ? "#14000000" : "transparent"
+                    Rectangle {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 2
+                        color: Looks.systemBlue
+                        opacity: segment.selected ? 1 : 0
+                        Behavior on opacity {
+                            NumberAnimation {
+                                duration: 200
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
+                    }
+                }
+                onClicked: root.tapped(index + 1)
             }
-            onClicked: root.tapped(index + 1)
+            // qmllint enable unqualified
         }
     }
 }

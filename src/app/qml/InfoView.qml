@@ -19,7 +19,7 @@ Popup {
     width: compact ? parent.width : Math.min(parent.width - 80, 540)
     height: compact ? parent.height - 24 : Math.min(parent.height - 80, 640)
     padding: 0
-    onOpened: info.shown()
+    onAboutToShow: info.shown()
 
     background: Rectangle {
         radius: 12
@@ -45,25 +45,26 @@ Popup {
     }
 
     component Row: ItemDelegate {
+        id: row
         property string symbol
         Layout.fillWidth: true
         leftPadding: 16
         background: Rectangle {
-            color: parent.down ? "#e5e5ea" : "white"
+            color: row.down ? "#e5e5ea" : "white"
         }
         contentItem: RowLayout {
             spacing: 10
             Symbol {
-                visible: parent.parent.symbol !== ""
-                name: parent.parent.symbol
+                visible: row.symbol !== ""
+                name: row.symbol
                 size: 20
                 color: Looks.systemBlue
             }
             Label {
                 Layout.fillWidth: true
-                text: parent.parent.text
+                text: row.text
                 font.pixelSize: 16
-                color: parent.parent.enabled && parent.parent.symbol !== "" ? Looks.systemBlue : "black"
+                color: row.enabled && row.symbol !== "" ? Looks.systemBlue : "black"
                 elide: Text.ElideRight
             }
         }

@@ -21,7 +21,7 @@ Popup {
     width: compact ? parent.width : Math.min(parent.width - 80, 540)
     height: compact ? parent.height - 24 : Math.min(parent.height - 80, 620)
     padding: 10
-    onOpened: intro.shown()
+    onAboutToShow: intro.shown()
 
     background: Rectangle {
         radius: 12

@@ -25,15 +25,18 @@ ApplicationWindow {
         objectName: "navigationStack"
         anchors.fill: parent
         enabled: !window.app.config.isLoading
-        initialItem: MockupsView {
-            browser: window.app.browser
-            info: window.app.info
-            intro: window.app.intro
-            onMockupOpened: (mockupId, title) => stack.push(editorPage, {
-                    "mockupId": mockupId,
-                    "mockupTitle": title
-                })
-        }
+        initialItem: browserPage
+    }
+
+    MockupsView {
+        id: browserPage
+        browser: window.app.browser
+        info: window.app.info
+        intro: window.app.intro
+        onMockupOpened: (mockupId, title) => stack.push(editorPage, {
+                "mockupId": mockupId,
+                "mockupTitle": title
+            })
     }
 
     Component {
@@ -48,13 +51,13 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: !window.app.config.isLoading && stack.depth === 1
-        onActivated: stack.currentItem.focusSearch()
+        onActivated: browserPage.focusSearch()
     }
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: ["Alt+Left", "Back"]
         enabled: stack.depth > 1
         onActivated: stack.pop()
     }

@@ -35,6 +35,7 @@ Item {
             anchors.bottom: titleBar.top
             color: Looks.cardColor
             Image {
+                objectName: "thumbnail-" + root.mockupId
                 anchors.fill: parent
                 source: root.thumbnailSource
                 sourceSize.width: width

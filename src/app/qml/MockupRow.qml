@@ -1,8 +1,8 @@
 // A list row: a small thumbnail beside the title and the colour swatches.
 import QtQuick
-import Corvisto
 import QtQuick.Controls
 import QtQuick.Layouts
+import Corvisto
 
 ItemDelegate {
     id: root
@@ -28,9 +28,11 @@ ItemDelegate {
             color: Looks.cardColor
             radius: 10
             Image {
+                objectName: "thumbnail-" + root.mockupId
                 anchors.fill: parent
                 source: root.thumbnailSource
-                sourceSize: Qt.size(120, 120)
+                sourceSize.width: 120
+                sourceSize.height: 120
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
             }

@@ -11,12 +11,15 @@ Image {
 
     width: size
     height: size
-    sourceSize: Qt.size(size * 2, size * 2)
+    sourceSize.width: size * 2
+    sourceSize.height: size * 2
     fillMode: Image.PreserveAspectFit
     source: name ? "image://symbol/" + name + "/" + hex(color) : ""
 
+    // "rrggbb"; the provider draws opaque symbols.
     function hex(c: color): string {
-        return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
+        const channel = v => ("0" + Math.round(v * 255).toString(16)).slice(-2)
+        return channel(c.r) + channel(c.g) + channel(c.b)
     }
     Accessible.ignored: true
 }

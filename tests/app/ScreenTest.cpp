@@ -1,0 +1,265 @@
+// The whole window offscreen: the loading overlay, the grid over the sample catalogue, the
+// info sheet, the error alert's "Retry" and the introduction.
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "AppFixture.h"
+#include "app/AppModel.h"
+#include "common/LoopbackServer.h"
+#include "common/TestCatalogue.h"
+#include "platform/Preferences.h"
+
+namespace corvisto::testing {
+namespace {
+
+// Finds an object by name among QObject children and, for items, visual children (view
+// delegates have only a visual parent).
+QObject* findNamed(QObject* root, const QString& name) {
+    if (root->objectName() == name) {
+        return root;
+    }
+    QObjectList next = root->children();
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* child : item->childItems()) {
+            next.append(child);
+        }
+    }
+    for (QObject* child : next) {
+        if (QObject* found = findNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// One window of the app on a model of its own, as a launch would make it.
+class Screen {
+public:
+    explicit Screen(AppServices services)
+        : m_model(std::move(services))
+        , m_loads(m_model.browser(), &MockupsViewModel::loadFinished) {
+        EXPECT_TRUE(m_model.loadMainWindow(m_engine));
+        m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().value(0));
+        EXPECT_TRUE(m_window && QTest::qWaitForWindowExposed(m_window));
+    }
+
+    AppModel& model() { return m_model; }
+    QQuickWindow& window() { return *m_window; }
+
+    /// Waits for the catalogue load the window started; whether it succeeded.
+    bool loaded() {
+        EXPECT_TRUE(waitFor([&] { return m_loads.count() > 0; }));
+        return !m_loads.isEmpty() && m_loads.takeFirst().at(0).toBool();
+    }
+
+    QObject* object(const QString& name) {
+        QObject* found = findNamed(m_window, name);
+        EXPECT_TRUE(found) << "no object named " << name.toStdString();
+        return found;
+    }
+    QQuickItem* item(const QString& name) { return qobject_cast<QQuickItem*>(object(name)); }
+    bool isVisible(const QString& name) { return object(name)->property("visible").toBool(); }
+    /// Whether the named popup has finished opening.
+    bool isOpen(const QString& name) { return object(name)->property("opened").toBool(); }
+
+    /// A left click in the middle of the named item, delivered to the window.
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target);
+        const QPointF middle = target->mapToScene(QPointF(target->width(), target->height()) / 2);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, middle.toPoint());
+    }
+
+    int gridCount() { return object("mockupGrid")->property("count").toInt(); }
+
+private:
+    AppModel m_model;
+    QSignalSpy m_loads;
+    QQmlApplicationEngine m_engine;
+    QQuickWindow* m_window = nullptr;
+};
+
+/// Holds the catalogue answer back until released.
+class Gate {
+public:
+    void release() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(m_mutex);
+        m_opened.wait_for(lock, std::chrono::seconds(20), [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;  // guarded by m_mutex
+};
+
+class ScreenTest : public AppFixture {
+protected:
+    /// The introduction was dismissed in an earlier run, so no sheet covers the browser.
+    void skipIntro() const {
+        ASSERT_TRUE(Preferences(appFolder() / "preferences.json").setHasShownIntro(true));
+    }
+};
+
+TEST_F(ScreenTest, TheLoadingOverlayTakesAllInputWhileTheCatalogueLoads) {
+    skipIntro();
+    auto gate = std::make_shared<Gate>();
+    LoopbackServer service;
+    service.routes().Post("/api/mockups",
+                          [gate](const httplib::Request&, httplib::Response& response) {
+                              gate->wait();
+                              response.set_content(testCatalogueJson(2), "application/json");
+                          });
+    service.start();
+    Screen screen(servicesAt(service.url()));
+    MockupViewConfig& config = *screen.model().config();
+
+    ASSERT_TRUE(waitFor([&] { return config.isLoading(); }));
+    EXPECT_TRUE(screen.isVisible("loadingOverlay"));
+    EXPECT_TRUE(screen.isVisible("loadingToast"));
+    screen.click("categorySegment2");
+    QTest::qWait(100);
+    EXPECT_EQ(config.selection(), 0);
+    EXPECT_EQ(config.selectedCategoryTag(), "smartphone");
+
+    gate->release();
+    ASSERT_TRUE(screen.loaded());
+    EXPECT_FALSE(config.isLoading());
+    EXPECT_FALSE(screen.isVisible("loadingOverlay"));
+    screen.click("categorySegment2");
+    EXPECT_EQ(config.selection(), 2);
+    EXPECT_EQ(config.selectedCategoryTag(), "ipad");
+}
+
+TEST_F(ScreenTest, TheGridListsTheSampleCatalogueWithThumbnails) {
+    const std::filesystem::path sample = CORVISTO_SAMPLE_CATALOGUE;
+    const auto catalogue = nlohmann::json::parse(std::ifstream(sample / "catalogue.json"));
+    std::map<std::string, int> perCategory;
+    std::string firstPhone;
+    for (const auto& mockup : catalogue.at("mockups")) {
+        const auto category = mockup.at("category").get<std::string>();
+        ++perCategory[category];
+        if (category == "smartphone" && firstPhone.empty()) {
+            firstPhone = mockup.at("id").get<std::string>();
+        }
+    }
+    skipIntro();
+    startServer(0, sample);
+    Screen screen(services());
+    ASSERT_TRUE(screen.loaded());
+    EXPECT_EQ(screen.gridCount(), perCategory["smartphone"]);
+
+    // The first card's thumbnail arrives through the image provider.
+    const QString thumbnail = QString::fromStdString("thumbnail-" + firstPhone);
+    EXPECT_TRUE(waitFor([&] {
+        const QObject* image = findNamed(&screen.window(), thumbnail);
+        return image && image->property("status").toInt() == 1;  // Image.Ready
+    }));
+
+    const char* categories[] = {"ipad", "mac", "watch", "multiple-devices"};
+    for (int segment = 2; segment <= 5; ++segment) {
+        const char* category = categories[segment - 2];
+        SCOPED_TRACE(category);
+        screen.click(QString("categorySegment%1").arg(segment));
+        EXPECT_EQ(screen.model().config()->selectedCategoryTag(), category);
+        EXPECT_EQ(screen.gridCount(), perCategory[category]);
+    }
+}
+
+TEST_F(ScreenTest, TheLayoutFollowsTheWindowWidth) {
+    skipIntro();
+    startServer();
+    Screen screen(services());
+    ASSERT_TRUE(screen.loaded());
+    QObject* grid = screen.object("mockupGrid");
+    const std::pair<int, int> widths[] = {{390, 1}, {1180, 3}, {599, 1}, {600, 3}};
+    for (const auto& [width, columns] : widths) {
+        SCOPED_TRACE(width);
+        screen.window().setWidth(width);
+        EXPECT_TRUE(waitFor([&] { return grid->property("columns").toInt() == columns; }));
+        EXPECT_EQ(screen.model().browser()->isPhone(), columns == 1);
+        EXPECT_EQ(screen.isVisible("layoutButton"), columns == 1);
+    }
+}
+
+TEST_F(ScreenTest, TheInfoSheetMeasuresAndClearsTheCache) {
+    skipIntro();
+    startServer();
+    Screen screen(services());
+    ASSERT_TRUE(screen.loaded());
+    ASSERT_TRUE(waitFor([&] {
+        return std::filesystem::exists(appFolder() / "images") &&
+               !std::filesystem::is_empty(appFolder() / "images");
+    }));
+    InfoViewModel& info = *screen.model().info();
+    screen.click("infoButton");
+    ASSERT_TRUE(waitFor([&] { return screen.isOpen("infoSheet"); }));
+    EXPECT_TRUE(waitFor([&] { return info.cacheSize() != "0 Mb"; }));
+    EXPECT_TRUE(info.cacheSize().endsWith("bytes")) << info.cacheSize().toStdString();
+    EXPECT_EQ(countSignals("view_info"), 1);
+
+    screen.click("clearCacheButton");
+    EXPECT_TRUE(waitFor([&] { return info.cacheSize() == "0 Mb"; }));
+    EXPECT_TRUE(std::filesystem::is_empty(appFolder() / "images"));
+    screen.click("infoClose");
+    EXPECT_TRUE(waitFor([&] { return !screen.isVisible("infoSheet"); }));
+    EXPECT_FALSE(screen.model().browser()->showInfoView());
+}
+
+TEST_F(ScreenTest, RetryInTheErrorAlertLoadsOnceTheServiceIsUp) {
+    skipIntro();
+    const int port = unusedLoopbackPort();
+    Screen screen(servicesAt("http://127.0.0.1:" + std::to_string(port)));
+    ASSERT_FALSE(screen.loaded());
+    ASSERT_TRUE(waitFor([&] { return screen.isVisible("errorAlert"); }));
+    EXPECT_EQ(screen.gridCount(), 0);
+
+    startServer(port);
+    screen.click("errorRetry");
+    ASSERT_TRUE(screen.loaded());
+    EXPECT_TRUE(waitFor([&] { return !screen.isVisible("errorAlert"); }));
+    EXPECT_EQ(screen.gridCount(), 2);
+}
+
+TEST_F(ScreenTest, TheIntroShowsOnceAndOnlyDismissClosesIt) {
+    startServer();
+    {
+        Screen screen(services());
+        ASSERT_TRUE(screen.loaded());
+        ASSERT_TRUE(waitFor([&] { return screen.isOpen("introSheet"); }));
+        EXPECT_EQ(countSignals("show_intro"), 1);
+
+        QTest::keyClick(&screen.window(), Qt::Key_Escape);
+        QTest::mouseClick(&screen.window(), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::qWait(100);
+        EXPECT_TRUE(screen.isOpen("introSheet"));
+        EXPECT_FALSE(screen.model().browser()->hasShownIntro());
+
+        screen.click("dismissButton");
+        EXPECT_TRUE(waitFor([&] { return !screen.isVisible("introSheet"); }));
+        EXPECT_TRUE(screen.model().browser()->hasShownIntro());
+    }
+    Screen again(services());
+    ASSERT_TRUE(again.loaded());
+    QTest::qWait(100);
+    EXPECT_FALSE(again.isVisible("introSheet"));
+    EXPECT_EQ(countSignals("show_intro"), 1);
+}
+
+}  // namespace
+}  // namespace corvisto::testing
