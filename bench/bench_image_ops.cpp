@@ -1,5 +1,6 @@
 // Speed of the image engine's heavy operations on pictures generated in memory. Every case
-// materialises its result, so the pixels are computed, not just the lazy description.
+// materialises its result, so the pixels are computed, not just the lazy description. Times are
+// wall-clock; the CPU column is the whole process's (libvips works on several threads).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -57,7 +58,7 @@ void lanczosResize(benchmark::State& state) {
         consume(state, Utils::lanczosResize(source, 700, 1400));
     }
 }
-BENCHMARK(lanczosResize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(lanczosResize)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void perspectiveWarp(benchmark::State& state) {
     disableOperationCache();
@@ -67,7 +68,7 @@ void perspectiveWarp(benchmark::State& state) {
         consume(state, Utils::applyPerspectiveTransform(source, quad));
     }
 }
-BENCHMARK(perspectiveWarp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(perspectiveWarp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void gaussianBlur(benchmark::State& state) {
     disableOperationCache();
@@ -76,7 +77,7 @@ void gaussianBlur(benchmark::State& state) {
         consume(state, CVHelper::blur(source, 10));
     }
 }
-BENCHMARK(gaussianBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(gaussianBlur)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void decodePng(benchmark::State& state) {
     disableOperationCache();
@@ -91,7 +92,7 @@ void decodePng(benchmark::State& state) {
         consume(state, decodeImage(*png));
     }
 }
-BENCHMARK(decodePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(decodePng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace corvisto
