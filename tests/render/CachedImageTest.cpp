@@ -34,11 +34,7 @@ TEST_F(CachedImageTest, IgnoresTheStoredOrientation) {
     const Raster raster = rasterOf(quadrantImage(30, 20), ComponentDepth::Eight);
     vips::VImage tagged = raster.vipsImage().copy();
     tagged.set("orientation", 6);
-    void* buffer = nullptr;
-    std::size_t length = 0;
-    tagged.write_to_buffer(".jpg", &buffer, &length);
-    m_folder.write("turned.jpg", std::string_view(static_cast<const char*>(buffer), length));
-    g_free(buffer);
+    m_folder.write("turned.jpg", testing::savedAs(tagged, ".jpg"));
     EXPECT_EQ(valueOf(CVHelper::cachedImage(m_source, "turned.jpg")).extent(),
               (RectD{0, 0, 30, 20}));
 }

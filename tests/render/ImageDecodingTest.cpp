@@ -17,6 +17,7 @@ using testing::kYellow;
 using testing::pngOf;
 using testing::quadrantImage;
 using testing::rasterOf;
+using testing::savedAs;
 using testing::ScopedEnvironment;
 using testing::solidImage;
 using testing::valueOf;
@@ -28,13 +29,7 @@ ByteVector encodedQuadrants(const char* suffix, int orientation = 0) {
     if (orientation != 0) {
         image.set("orientation", orientation);
     }
-    void* buffer = nullptr;
-    std::size_t length = 0;
-    image.write_to_buffer(suffix, &buffer, &length);
-    ByteVector bytes(static_cast<std::uint8_t*>(buffer),
-                     static_cast<std::uint8_t*>(buffer) + length);
-    g_free(buffer);
-    return bytes;
+    return savedAs(image, suffix);
 }
 
 ByteVector bytesOf(const std::string& text) {
@@ -67,12 +62,7 @@ TEST(ImageDecodingTest, AppliesTheStoredOrientationOnlyWhenAsked) {
 
 TEST(ImageDecodingTest, GreyPicturesBecomeOpaqueRgb) {
     const vips::VImage grey = (vips::VImage::black(3, 3) + 200).cast(VIPS_FORMAT_UCHAR);
-    void* buffer = nullptr;
-    std::size_t length = 0;
-    grey.write_to_buffer(".png", &buffer, &length);
-    const ByteVector png(static_cast<std::uint8_t*>(buffer),
-                         static_cast<std::uint8_t*>(buffer) + length);
-    g_free(buffer);
+    const ByteVector png = savedAs(grey, ".png");
     const double level = 200 / 255.0;
     EXPECT_TRUE(
         colorNear(rasterOf(valueOf(decodeImage(png))).pixel(1, 1), {level, level, level, 1}));

@@ -65,6 +65,16 @@ ByteVector pngOf(const Image& image, ComponentDepth depth) {
     return bytes.value_or(ByteVector{});
 }
 
+ByteVector savedAs(const vips::VImage& image, const char* suffix) {
+    void* buffer = nullptr;
+    std::size_t length = 0;
+    image.write_to_buffer(suffix, &buffer, &length);
+    const auto* start = static_cast<const std::uint8_t*>(buffer);
+    ByteVector bytes(start, start + length);
+    g_free(buffer);
+    return bytes;
+}
+
 ::testing::AssertionResult colorNear(const Rgba& actual, const Rgba& expected, double tolerance) {
     const double components[4][2] = {{actual.red, expected.red},
                                      {actual.green, expected.green},

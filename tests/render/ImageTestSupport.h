@@ -38,6 +38,8 @@ Raster rasterOf(const Image& image, ComponentDepth depth = ComponentDepth::Sixte
 Image valueOf(const std::optional<Image>& image);
 /// The encoded bytes of an image: PNG at 8 bits unless the depth says otherwise.
 ByteVector pngOf(const Image& image, ComponentDepth depth = ComponentDepth::Eight);
+/// A libvips image saved by libvips in the format of a file suffix such as ".jpg[Q=95]".
+ByteVector savedAs(const vips::VImage& image, const char* suffix);
 
 /// Whether every component of two colours lies within `tolerance`.
 ::testing::AssertionResult colorNear(const Rgba& actual, const Rgba& expected,
