@@ -1,6 +1,6 @@
 // corvisto-app: one window browsing the catalogue named by $CORVISTO_CATALOGUE_URL.
-// --screenshot FILE [--sheet info] saves the window once the catalogue is shown
-// and quits (a debugging aid for headless machines).
+// --screenshot FILE [--sheet info] [--size WIDTHxHEIGHT] saves the window once the catalogue
+// is shown and quits (a debugging aid for headless machines).
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QCommandLineParser>
@@ -9,8 +9,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 #include <iostream>
+#include <optional>
 
 #include "app/AppModel.h"
 #include "platform/Settings.h"
@@ -22,6 +25,15 @@ namespace {
 
 // Waits for thumbnails to arrive before the window is saved.
 constexpr int kScreenshotDelayMs = 1500;
+
+std::optional<QSize> parseSize(const QString& text) {
+    static const QRegularExpression kSize("^(\\d{3,5})x(\\d{3,5})$");
+    const auto match = kSize.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
 
 void saveScreenshot(QQmlApplicationEngine& engine, const QString& file) {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
@@ -52,13 +64,23 @@ int main(int argc, char* argv[]) {
     parser.addVersionOption();
     const QCommandLineOption screenshot("screenshot", "Save the window to FILE and quit.", "FILE");
     const QCommandLineOption sheet("sheet", "Sheet to open for the screenshot: info.", "SHEET");
-    parser.addOptions({screenshot, sheet});
+    const QCommandLineOption size("size", "Window size for this run, e.g. 1180x820.", "SIZE");
+    parser.addOptions({screenshot, sheet, size});
     parser.process(app);
+    const auto startSize = parseSize(parser.value(size));
+    if (parser.isSet(size) && !startSize) {
+        std::cerr << "--size wants WIDTHxHEIGHT, e.g. 1180x820\n";
+        return 2;
+    }
 
     corvisto::AppModel model(corvisto::AppServices::forUser());
     QQmlApplicationEngine engine;
     if (!model.loadMainWindow(engine)) {
         return 1;
+    }
+    if (startSize) {
+        // For this run only: the remembered size stays as the user left it.
+        qobject_cast<QWindow*>(engine.rootObjects().value(0))->resize(*startSize);
     }
     auto* browser = model.browser();
     QObject::connect(browser, &corvisto::MockupsViewModel::loadFinished, &app, [&](bool succeeded) {

@@ -40,6 +40,33 @@ QObject* findNamed(QObject* root, const QString& name) {
     return nullptr;
 }
 
+// Collects binding loops the QML engine reports; a window must not have any.
+class BindingLoops {
+public:
+    BindingLoops() {
+        s_reports = &m_reports;
+        s_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (message.contains("Binding loop")) {
+                    s_reports->append(message);
+                }
+                s_previous(type, context, message);
+            });
+    }
+    ~BindingLoops() {
+        qInstallMessageHandler(s_previous);
+        s_reports = nullptr;
+        EXPECT_TRUE(m_reports.empty()) << m_reports.join('\n').toStdString();
+    }
+    BindingLoops(const BindingLoops&) = delete;
+    BindingLoops& operator=(const BindingLoops&) = delete;
+
+private:
+    static inline QStringList* s_reports = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    QStringList m_reports;
+};
+
 /// One window of the app on a model of its own, as a launch would make it.
 class Screen {
 public:
@@ -80,7 +107,19 @@ public:
 
     int gridCount() { return object("mockupGrid")->property("count").toInt(); }
 
+    /// Values of the category segments drawn as selected.
+    std::vector<int> selectedSegments() {
+        std::vector<int> selected;
+        for (int value = 1; value <= 6; ++value) {
+            if (object(QString("categorySegment%1").arg(value))->property("selected").toBool()) {
+                selected.push_back(value);
+            }
+        }
+        return selected;
+    }
+
 private:
+    BindingLoops m_bindingLoops;
     AppModel m_model;
     QSignalSpy m_loads;
     QQmlApplicationEngine m_engine;
@@ -136,6 +175,8 @@ TEST_F(ScreenTest, TheLoadingOverlayTakesAllInputWhileTheCatalogueLoads) {
     QTest::qWait(100);
     EXPECT_EQ(config.selection(), 0);
     EXPECT_EQ(config.selectedCategoryTag(), "smartphone");
+    // Selection 0 matches no segment, so none is marked.
+    EXPECT_TRUE(screen.selectedSegments().empty());
 
     gate->release();
     ASSERT_TRUE(screen.loaded());
@@ -144,6 +185,7 @@ TEST_F(ScreenTest, TheLoadingOverlayTakesAllInputWhileTheCatalogueLoads) {
     screen.click("categorySegment2");
     EXPECT_EQ(config.selection(), 2);
     EXPECT_EQ(config.selectedCategoryTag(), "ipad");
+    EXPECT_EQ(screen.selectedSegments(), std::vector<int>{2});
 }
 
 TEST_F(ScreenTest, TheGridListsTheSampleCatalogueWithThumbnails) {
@@ -259,6 +301,21 @@ TEST_F(ScreenTest, TheIntroShowsOnceAndOnlyDismissClosesIt) {
     QTest::qWait(100);
     EXPECT_FALSE(again.isVisible("introSheet"));
     EXPECT_EQ(countSignals("show_intro"), 1);
+}
+
+TEST_F(ScreenTest, TheWindowRemembersItsSizeWhenClosed) {
+    {
+        Screen screen(services());
+        EXPECT_EQ(screen.window().size(), QSize(390, 844));  // nothing remembered yet
+        screen.window().resize(1180, 820);
+        EXPECT_TRUE(waitFor([&] { return screen.window().width() == 1180; }));
+        screen.window().close();
+    }
+    Screen again(services());
+    EXPECT_EQ(again.window().size(), QSize(1180, 820));
+    again.model().saveWindowSize(100, 100);
+    EXPECT_EQ(again.model().windowSize(), QSize(320, 480));  // never below the smallest size
+    again.model().saveWindowSize(390, 844);
 }
 
 }  // namespace

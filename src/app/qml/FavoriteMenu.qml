@@ -10,6 +10,14 @@ Menu {
 
     signal toggled
 
+    // Plain, like the alert: the style's raised background needs shader effects.
+    background: Rectangle {
+        implicitWidth: 220
+        radius: 8
+        color: "white"
+        border.color: "#d1d1d6"
+    }
+
     MenuItem {
         objectName: "favoriteMenuItem"
         text: root.isFavorite ? "Remove from favorites" : "Add to favorites"

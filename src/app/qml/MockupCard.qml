@@ -18,12 +18,9 @@ Item {
 
     objectName: "card-" + mockupId
 
-    // Clipping is rectangular without shader effects (which the software renderer lacks),
-    // so the card's rounding shows on its title bar and background.
     Rectangle {
         id: content
         anchors.fill: parent
-        radius: 15
         color: Looks.cardColor
         clip: true
 
@@ -66,6 +63,12 @@ Item {
                 }
             }
         }
+    }
+
+    RoundedCorners {
+        anchors.fill: content
+        radius: 15
+        color: Looks.pageColor
     }
 
     MouseArea {

@@ -36,6 +36,11 @@ ItemDelegate {
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
             }
+            RoundedCorners {
+                anchors.fill: parent
+                radius: 10
+                color: Looks.pageColor
+            }
         }
         ColumnLayout {
             Layout.fillWidth: true

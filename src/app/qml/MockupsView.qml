@@ -25,6 +25,9 @@ Page {
 
     objectName: "mockupsView"
     title: "Mockups"
+    background: Rectangle {
+        color: Looks.pageColor
+    }
     StackView.onActivated: browser.appear()
 
     Binding {
@@ -209,6 +212,12 @@ Page {
         modal: true
         title: "Error"
         closePolicy: Popup.CloseOnEscape
+        // Drawn plainly: the style's raised background needs shader effects, which the
+        // software renderer (offscreen, some virtual displays) does not draw.
+        background: Rectangle {
+            radius: 12
+            color: "white"
+        }
         contentItem: Label {
             wrapMode: Text.Wrap
             text: "Failed to load mockups. Please make sure you have an active internet connection."
