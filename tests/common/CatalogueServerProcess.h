@@ -12,7 +12,8 @@
 namespace corvisto::testing {
 
 /// `corvisto-catalogue-server` serving one folder, started with `--port 0` so that parallel
-/// tests never collide, and stopped with SIGTERM when the object goes away.
+/// tests never collide, and stopped with SIGTERM when the object goes away; a server that
+/// then does not exit with 0 fails the test.
 class CatalogueServerProcess {
 public:
     /// The server binary: $CORVISTO_BIN_DIR/corvisto-catalogue-server.

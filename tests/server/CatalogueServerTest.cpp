@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "catalogue/MockupDecoder.h"
@@ -257,13 +257,16 @@ TEST_F(CatalogueServerTest, LogsOneLinePerRequest) {
     ASSERT_TRUE(m_server->stop());
 
     const auto log = m_server->process().standardError();
-    const std::regex line(R"(^(GET|POST) (\S+) (\d{3}) (\d+) \d+\.\d{3}ms$)");
     std::vector<std::string> requests;
     std::istringstream lines(log);
     for (std::string text; std::getline(lines, text);) {
-        std::smatch match;
-        if (std::regex_match(text, match, line)) {
-            requests.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
+        // "METHOD PATH STATUS BYTES 0.123ms"; other lines are start-up and stop notes.
+        std::istringstream fields(text);
+        std::string method, path, status, bytes, duration, rest;
+        if (fields >> method >> path >> status >> bytes >> duration && !(fields >> rest) &&
+            duration.ends_with("ms") &&
+            bytes.find_first_not_of("0123456789") == std::string::npos) {
+            requests.push_back(method + " " + path + " " + status);
         }
     }
     // Worker threads log as they finish, so lines need not come in request order.
