@@ -148,6 +148,9 @@ CatalogueServer::CatalogueServer(ImageRoot images, ServerLimits limits)
         return new httplib::ThreadPool(threads);
     };
     m_http->set_socket_options(setSocketOptions);
+    // Headers and body go out in separate writes; with Nagle's algorithm the body then waits
+    // for the client's delayed acknowledgement, about 40 ms per answer.
+    m_http->set_tcp_nodelay(true);
     m_http->set_payload_max_length(m_limits.maxBodyBytes);
     m_http->set_read_timeout(m_limits.readTimeoutSeconds);
     m_http->set_write_timeout(m_limits.readTimeoutSeconds);
