@@ -35,12 +35,6 @@ constexpr const char* kImageCacheControl = "public, max-age=3600";
 // logger of one request meet here. Requests refused before routing leave it empty.
 thread_local std::optional<Clock::time_point> t_requestStart;
 
-void writeLogLine(const std::string& line) {
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
 std::uint64_t sentBodyBytes(const httplib::Request& request, const httplib::Response& response) {
     if (request.method == "HEAD" || response.status == 304) {
         return 0;
@@ -51,14 +45,14 @@ std::uint64_t sentBodyBytes(const httplib::Request& request, const httplib::Resp
     return response.body.size();
 }
 
-void logRequest(const httplib::Request& request, const httplib::Response& response) {
+std::string logLine(const httplib::Request& request, const httplib::Response& response) {
     std::optional<std::chrono::nanoseconds> duration;
     if (t_requestStart) {
         duration = Clock::now() - *t_requestStart;
         t_requestStart.reset();
     }
-    writeLogLine(requestLogLine({request.method, request.path, response.status,
-                                 sentBodyBytes(request, response), duration}));
+    return requestLogLine({request.method, request.path, response.status,
+                           sentBodyBytes(request, response), duration});
 }
 
 std::optional<std::string> headerValue(const httplib::Request& request, const char* name) {
@@ -142,7 +136,13 @@ void setSocketOptions(int socket) {
 
 }  // namespace
 
-CatalogueServer::CatalogueServer(ImageRoot images, ServerLimits limits)
+void logToStandardError(const std::string& line) {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+CatalogueServer::CatalogueServer(ImageRoot images, ServerLimits limits, RequestLogSink log)
     : m_images(std::move(images)), m_limits(limits), m_http(std::make_unique<HttpServer>()) {
     m_http->new_task_queue = [threads = m_limits.workerThreads] {
         return new httplib::ThreadPool(threads);
@@ -156,7 +156,10 @@ CatalogueServer::CatalogueServer(ImageRoot images, ServerLimits limits)
     m_http->set_write_timeout(m_limits.readTimeoutSeconds);
     m_http->set_keep_alive_timeout(m_limits.keepAliveTimeoutSeconds);
     m_http->set_keep_alive_max_count(m_limits.keepAliveMaxRequests);
-    m_http->set_logger(logRequest);
+    m_http->set_logger(
+        [log = std::move(log)](const httplib::Request& request, const httplib::Response& response) {
+            log(logLine(request, response));
+        });
     installRoutes();
 }
 

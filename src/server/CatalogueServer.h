@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,14 +25,22 @@ struct ServerLimits {
     std::size_t keepAliveMaxRequests = 100;
 };
 
+/// Receives one line per answered request, on the server's worker threads, possibly several at
+/// once.
+using RequestLogSink = std::function<void(const std::string& line)>;
+
+/// The usual sink: standard error, whole lines that never interleave.
+void logToStandardError(const std::string& line);
+
 /// Answers POST "/api/mockups" with a fixed catalogue body and GET/HEAD of image files below
-/// an ImageRoot, logging one line per request to standard error.
+/// an ImageRoot, logging one line per request.
 ///
 /// Threads: bind() and run() belong to one thread; stop() may be called from any thread,
 /// and requests are handled on the server's own worker threads.
 class CatalogueServer {
 public:
-    explicit CatalogueServer(ImageRoot images, ServerLimits limits = {});
+    explicit CatalogueServer(ImageRoot images, ServerLimits limits = {},
+                             RequestLogSink log = logToStandardError);
     ~CatalogueServer();
     CatalogueServer(const CatalogueServer&) = delete;
     CatalogueServer& operator=(const CatalogueServer&) = delete;
