@@ -86,9 +86,7 @@ std::optional<Image> addReflection(const Image& composition, int stripHeight, do
     const auto fade =
         generateGradient({{1, 1, 1, 1}, {0, 0, 0, 1}}, 1, std::trunc(width), stripHeight);
     const auto mirrored = source.mirrored(MirrorAxis::Vertical);
-    const auto blended =
-        fade && mirrored ? Utils::maskBlend(*fade, *mirrored, {0, 0}) : std::nullopt;
-    const auto strip = blended ? materialize(*blended) : std::nullopt;
+    const auto strip = fade && mirrored ? Utils::maskBlend(*fade, *mirrored, {0, 0}) : std::nullopt;
     if (!strip) {
         return std::nullopt;
     }

@@ -122,6 +122,13 @@ std::optional<Image> RenderAssets::derived(const std::string& key,
     return keep(key, make());
 }
 
+std::optional<Image> RenderAssets::checkpoint(const std::string& key, const Image& image) {
+    if (!m_cache) {
+        return image;
+    }
+    return derived(key, [&] { return std::optional(image); });
+}
+
 std::optional<Image> RenderAssets::kept(const std::string& key) {
     if (!m_cache || key.empty()) {
         return std::nullopt;

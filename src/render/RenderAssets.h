@@ -54,6 +54,10 @@ public:
     /// pictures); an empty key keeps nothing.
     std::optional<Image> derived(const std::string& key,
                                  const std::function<std::optional<Image>()>& make);
+    /// With a cache: `image` fixed in memory and kept under `key` (or what is kept there
+    /// already), so that a later render with the same key skips the work that made it. Without
+    /// a cache: `image` itself, still lazy. Nothing when it cannot be fixed.
+    std::optional<Image> checkpoint(const std::string& key, const Image& image);
     /// The image kept under `key`; nothing when there is none (always without a cache).
     std::optional<Image> kept(const std::string& key);
     /// `made` fixed in memory and kept under `key` (an empty key keeps nothing); nothing when

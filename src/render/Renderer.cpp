@@ -94,6 +94,74 @@ std::string temporaryDirectory() {
     return error ? std::string("/tmp") : path.string();
 }
 
+/// The text of a point for a key.
+std::string pointKey(const Point& point) {
+    return formatDouble(point.x) + "," + formatDouble(point.y);
+}
+
+/// The text of a catalogue file for a key: its URL and whether its picture is stored, since a
+/// picture that arrives later changes what the steps draw.
+std::string fileKey(const std::string& url, const ImageSource& images) {
+    return url + (images.hasEntry(url) ? "+" : "-");
+}
+
+/// Names everything the steps up to the glare read: the mockup's layers, colour variations and
+/// reflection line, whether their pictures are stored, and the configuration's frame, screen
+/// and effect settings.
+std::string effectsKey(const Mockup& mockup, const MockupRenderConfiguration& configuration,
+                       const ImageSource& images) {
+    std::string key = "effects|" + mockup.id + "|" + formatDouble(mockup.reflectionPosition);
+    for (const LayerPtr& layer : mockup.layers) {
+        key += "|" + layer->id + ":" + layer->layerType + ":" + std::to_string(layer->zIndex);
+        if (const auto& corners = layer->cornerPositions) {
+            key += ":" + pointKey(corners->tl) + ":" + pointKey(corners->tr) + ":" +
+                   pointKey(corners->br) + ":" + pointKey(corners->bl);
+        }
+        if (layer->file) {
+            key += ":" + fileKey(layer->file->url, images);
+        }
+    }
+    for (const ColorVariation& variation : mockup.colorVariations) {
+        key += "|" + variation.color + ":" + fileKey(variation.file.url, images);
+    }
+    key += "|" + configuration.color.value_or("-") + "|" +
+           formatDouble(configuration.maxRenderSize) + "|" +
+           std::to_string(configuration.reflectionHeight) + (configuration.flip ? "|flip" : "") +
+           (configuration.shadow ? "|shadow" : "") + (configuration.glare ? "|glare" : "") + "|" +
+           RenderAssets::adjustmentsKey(configuration.frameImageAdjustments);
+    for (const auto& [id, screen] : configuration.layersConfigDictionary) {
+        key += "|" + id + ":" + RenderAssets::pictureKey(screen.data) + ":" +
+               RenderAssets::adjustmentsKey(screen.adjustments) +
+               (screen.aspectFill ? ":fill" : "");
+    }
+    return key;
+}
+
+/// Names everything the mirroring, offset and turn read besides `flip`.
+std::string moveKey(const MockupRenderConfiguration& configuration) {
+    return "move:" + formatDouble(configuration.position.x) + "," +
+           formatDouble(configuration.position.y) + "," + formatDouble(configuration.rotation);
+}
+
+/// Names everything the background step reads.
+std::string backgroundKey(const MockupRenderConfiguration& configuration) {
+    const auto colorKey = [](const Rgba& color) {
+        return formatDouble(color.red) + "," + formatDouble(color.green) + "," +
+               formatDouble(color.blue) + "," + formatDouble(color.alpha);
+    };
+    std::string key = "background:" + configuration.backgroundFill + ":" +
+                      colorKey(configuration.backgroundColor) + ":" +
+                      std::to_string(configuration.backgroundGradientType);
+    for (const Rgba& color : configuration.backgroundGradientColors) {
+        key += ":" + colorKey(color);
+    }
+    return key + ":" + RenderAssets::pictureKey(configuration.backgroundImageData) + ":" +
+           RenderAssets::adjustmentsKey(configuration.backgroundImageAdjustments) + ":" +
+           formatDouble(configuration.backgroundImageZoom) + ":" +
+           formatDouble(configuration.backgroundImagePosition.x) + "," +
+           formatDouble(configuration.backgroundImagePosition.y);
+}
+
 /// One render in progress: its inputs, what the steps have worked out so far, and the steps in
 /// their order. Each step returns false, after writing why, when the render cannot go on.
 class Composition {
@@ -103,9 +171,14 @@ public:
         : m_mockup(mockup), m_configuration(configuration), m_assets(assets), m_log(log) {}
 
     std::optional<Raster> run(ComponentDepth depth) {
+        // Kept compositions are fixed at 8 bits, which a 16-bit render must not go through.
+        m_checkpoints = depth == ComponentDepth::Eight;
+        m_key = effectsKey(m_mockup, m_configuration, m_assets.images());
         m_log.line(temporaryDirectory());
         const Stopwatch taskTime;
-        if (!loadFrame() || !drawScreens() || !addEffects() || !moveAndTurn() || !addBackground()) {
+        if (!loadFrame() || !drawScreens() || !addEffects() || !keep("effects") || !moveAndTurn() ||
+            !keep(moveKey(m_configuration)) || !addBackground() ||
+            !keep(backgroundKey(m_configuration))) {
             return std::nullopt;
         }
         addOverlays();
@@ -125,6 +198,16 @@ public:
     }
 
 private:
+    /// Keeps the composition so far under a key naming everything the steps so far read
+    /// (`step` names what the latest steps read), so that a render after an edit of later steps
+    /// (text, background) reuses it: the steps before still run, for their log lines, but their
+    /// pixels are never computed.
+    bool keep(const std::string& step) {
+        m_key += "|" + step;
+        return !m_checkpoints ||
+               takeComposition(m_assets.checkpoint(m_key, m_composition), "keeping the picture");
+    }
+
     template <typename... Parts>
     std::nullopt_t failure(const Parts&... parts) {
         m_log.problem("render failed: ", parts...);
@@ -329,6 +412,10 @@ private:
     }
 
     RectD canvas() const { return extentAtOrigin(m_canvasSize); }
+
+    /// Whether compositions are kept between renders, and the key of the next one.
+    bool m_checkpoints = false;
+    std::string m_key;
 
     const Mockup& m_mockup;
     const MockupRenderConfiguration& m_configuration;

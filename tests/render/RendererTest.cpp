@@ -380,7 +380,25 @@ TEST(RendererTest, TheLogOfATwoScreenRenderNamesEveryStepInOrder) {
     EXPECT_TRUE(scene.log.diagnostics().empty()) << scene.log.diagnostics();
 }
 
-TEST(RendererTest, ASecondRenderAfterASmallEditDecodesNothingAndLooksTheSameAsWithoutCache) {
+/// The largest difference of any component of any pixel of two rasters of one size.
+double largestDifference(const Raster& a, const Raster& b) {
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.height(), b.height());
+    double largest = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const Rgba p = a.pixel(x, y);
+            const Rgba q = b.pixel(x, y);
+            for (const double difference :
+                 {p.red - q.red, p.green - q.green, p.blue - q.blue, p.alpha - q.alpha}) {
+                largest = std::max(largest, std::abs(difference));
+            }
+        }
+    }
+    return largest;
+}
+
+TEST(RendererTest, ASecondRenderAfterASmallEditDecodesNothingAndLooksAsWithoutCache) {
     FixtureOptions options;
     options.reflectionPosition = 395;
     Scene scene(options);
@@ -393,17 +411,30 @@ TEST(RendererTest, ASecondRenderAfterASmallEditDecodesNothingAndLooksTheSameAsWi
     const AssetCacheStats first = cache.stats();
 
     scene.configuration.rotation = 0.2;
-    scene.configuration.backgroundFill = "Color";
+    scene.configuration.backgroundFill = "Gradient";
     const Raster cached = scene.rendered({.cache = &cache});
-    const AssetCacheStats second = cache.stats();
     const Raster uncached = scene.rendered();
 
     EXPECT_GT(first.decodes, 0u);
-    EXPECT_EQ(second.decodes, first.decodes);
-    EXPECT_EQ(second.misses, first.misses);
-    EXPECT_GT(second.hits, first.hits);
-    ASSERT_EQ(cached.bytes().size(), uncached.bytes().size());
-    EXPECT_TRUE(std::equal(cached.bytes().begin(), cached.bytes().end(), uncached.bytes().begin()));
+    EXPECT_EQ(cache.stats().decodes, first.decodes);
+    EXPECT_GT(cache.stats().hits, first.hits);
+    // Kept compositions are fixed at 8 bits, which may move a component by one step.
+    EXPECT_LE(largestDifference(cached, uncached), 1.5 / 255);
+}
+
+TEST(RendererTest, AnEditOfTheTextOnlyReusesTheKeptComposition) {
+    Scene scene;
+    scene.configuration.backgroundFill = "Gradient";
+    scene.configuration.textLayers.push_back(TextLayer{});
+    AssetCache cache;
+    ASSERT_TRUE(scene.render({.cache = &cache}));
+    const AssetCacheStats first = cache.stats();
+
+    scene.configuration.textLayers.front().yPosition = 40;
+    ASSERT_TRUE(scene.render({.cache = &cache}));
+
+    EXPECT_EQ(cache.stats().misses, first.misses);
+    EXPECT_EQ(cache.stats().decodes, first.decodes);
 }
 
 TEST(RendererTest, NewScreenAdjustmentsWarpTheKeptPictureAgainWithoutDecodingIt) {
