@@ -24,7 +24,7 @@ tl::expected<nlohmann::json, std::string> parseJson(std::string_view text);
 /// code reads field after field and checks `failed()` once at the end.
 ///
 /// Values are read by `readValue(const JsonReader&, T&)` overloads found by argument-dependent
-/// lookup: the scalar, list, map and shared-pointer ones below, and one per record type that
+/// lookup: the scalar, list and shared-pointer ones below, and one per record type that
 /// its decoder declares in namespace corvisto.
 class JsonReader {
 public:
