@@ -122,7 +122,9 @@ Result<HttpResponse> CurlTransport::send(const HttpRequest& request) {
 
     curl_slist* headerList = curl_slist_append(nullptr, "Expect:");
     for (const auto& [name, value] : request.headers) {
-        headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        std::string line = name;
+        line.append(": ").append(value);
+        headerList = curl_slist_append(headerList, line.c_str());
     }
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(headerList,
                                                                         &curl_slist_free_all);
