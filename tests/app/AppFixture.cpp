@@ -3,8 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -142,16 +141,8 @@ AppServices AppFixture::servicesAt(const std::string& url) const {
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    // qWaitFor also runs deferred deletions, which views rely on when they swap delegates.
+    return QTest::qWaitFor(done, timeoutMs);
 }
 
 }  // namespace corvisto::testing

@@ -97,12 +97,14 @@ public:
     /// Whether the named popup has finished opening.
     bool isOpen(const QString& name) { return object(name)->property("opened").toBool(); }
 
-    /// A left click in the middle of the named item, delivered to the window.
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
+    /// A click in the middle of the item, delivered to the window.
+    void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
         ASSERT_TRUE(target);
         const QPointF middle = target->mapToScene(QPointF(target->width(), target->height()) / 2);
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, middle.toPoint());
+        QTest::mouseClick(m_window, button, {}, middle.toPoint());
+    }
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
+        click(item(name), button);
     }
 
     int gridCount() { return object("mockupGrid")->property("count").toInt(); }
@@ -301,6 +303,34 @@ TEST_F(ScreenTest, TheIntroShowsOnceAndOnlyDismissClosesIt) {
     QTest::qWait(100);
     EXPECT_FALSE(again.isVisible("introSheet"));
     EXPECT_EQ(countSignals("show_intro"), 1);
+}
+
+TEST_F(ScreenTest, TheContextMenuOfCardsAndRowsTogglesTheFavourite) {
+    skipIntro();
+    startServer();
+    Screen screen(services());
+    ASSERT_TRUE(screen.loaded());
+    for (const QString entry : {"card-phone-duo", "row-phone-duo"}) {
+        SCOPED_TRACE(entry.toStdString());
+        if (entry.startsWith("row-")) {
+            screen.model().browser()->toggleLayout();
+            // The layout gives the list its height when it is next polished.
+            ASSERT_TRUE(waitFor([&] { return screen.item("mockupList")->height() > 0; }));
+        }
+        const QString menu = "menu-" + entry;
+        for (const QStringList& favorites : {QStringList{"phone-duo"}, QStringList{}}) {
+            screen.click(entry, Qt::RightButton);
+            ASSERT_TRUE(waitFor([&] { return screen.isOpen(menu); }));
+            auto* item =
+                qobject_cast<QQuickItem*>(findNamed(screen.object(menu), "favoriteMenuItem"));
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->property("text").toString(),
+                      favorites.empty() ? "Remove from favorites" : "Add to favorites");
+            screen.click(item);
+            EXPECT_EQ(screen.model().browser()->favorites(), favorites);
+            EXPECT_TRUE(waitFor([&] { return !screen.isVisible(menu); }));
+        }
+    }
 }
 
 TEST_F(ScreenTest, TheWindowRemembersItsSizeWhenClosed) {

@@ -12,7 +12,7 @@ Menu {
 
     // Plain, like the alert: the style's raised background needs shader effects.
     background: Rectangle {
-        implicitWidth: 220
+        implicitWidth: 270
         radius: 8
         color: "white"
         border.color: "#d1d1d6"

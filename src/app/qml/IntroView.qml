@@ -75,6 +75,9 @@ Popup {
             Layout.preferredWidth: Math.min(300, root.availableWidth)
             Layout.preferredHeight: 40
             Layout.bottomMargin: 16
+            // The style's insets would shrink the blue frame below its 40 points.
+            topInset: 0
+            bottomInset: 0
             flat: true
             contentItem: Label {
                 text: "Dismiss"

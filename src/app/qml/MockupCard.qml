@@ -76,15 +76,16 @@ Item {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouse => {
             if (mouse.button === Qt.RightButton)
-                menu.popup()
+                menu.popup(mouse.x, mouse.y)
             else
                 root.opened()
         }
-        onPressAndHold: menu.popup()
+        onPressAndHold: mouse => menu.popup(mouse.x, mouse.y)
     }
 
     FavoriteMenu {
         id: menu
+        objectName: "menu-" + root.objectName
         isFavorite: root.isFavorite
         onToggled: root.favoriteToggled()
     }

@@ -59,15 +59,18 @@ ItemDelegate {
     }
 
     onClicked: root.opened()
-    onPressAndHold: menu.popup()
+    onPressAndHold: menu.popup(pressX, pressY)
 
-    TapHandler {
+    // Right clicks only; left presses go on to the row.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onClicked: mouse => menu.popup(mouse.x, mouse.y)
     }
 
     FavoriteMenu {
         id: menu
+        objectName: "menu-" + root.objectName
         isFavorite: root.isFavorite
         onToggled: root.favoriteToggled()
     }
