@@ -12,9 +12,6 @@ namespace corvisto {
 
 namespace {
 
-// Separates the parts of a key; it cannot occur in a URL.
-constexpr char kKeySeparator = '\x1f';
-
 std::string sizeText(SizeD size) {
     return formatDouble(size.width) + "x" + formatDouble(size.height);
 }
@@ -23,6 +20,10 @@ std::string sizeText(SizeD size) {
 
 RenderAssets::RenderAssets(const ImageSource& images, AssetCache* cache)
     : m_images(images), m_cache(cache) {}
+
+std::string RenderAssets::keyField(std::string_view text) {
+    return std::to_string(text.size()) + ":" + std::string(text);
+}
 
 std::string RenderAssets::adjustmentsKey(const std::optional<ImageAdjustments>& adjustments) {
     if (!adjustments) {
@@ -38,13 +39,12 @@ std::string RenderAssets::pictureKey(const SharedBytes& bytes) {
         return {};
     }
     const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return "picture" + std::string(1, kKeySeparator) +
-           std::to_string(std::hash<std::string_view>{}(content)) + ":" +
+    return "picture|" + std::to_string(std::hash<std::string_view>{}(content)) + ":" +
            std::to_string(bytes->size());
 }
 
 std::string RenderAssets::catalogueKey(const std::string& url, SizeD size) {
-    return "catalogue" + std::string(1, kKeySeparator) + url + kKeySeparator + sizeText(size);
+    return "catalogue|" + keyField(url) + "|" + sizeText(size);
 }
 
 void RenderAssets::noteDecode() {
@@ -77,8 +77,7 @@ std::optional<SizeD> RenderAssets::sizeOf(const std::string& key,
 }
 
 std::optional<SizeD> RenderAssets::catalogueImageSize(const std::string& url) {
-    return sizeOf("size" + std::string(1, kKeySeparator) + url,
-                  [&] { return decodeCatalogueImage(url); });
+    return sizeOf("size|" + keyField(url), [&] { return decodeCatalogueImage(url); });
 }
 
 std::optional<Image> RenderAssets::catalogueImage(const std::string& url, SizeD size) {
@@ -101,8 +100,7 @@ std::optional<Image> RenderAssets::picture(const SharedBytes& bytes) {
 }
 
 std::optional<SizeD> RenderAssets::pictureSize(const SharedBytes& bytes) {
-    return bytes ? sizeOf("size" + std::string(1, kKeySeparator) + pictureKey(bytes),
-                          [&] { return decodePicture(bytes); })
+    return bytes ? sizeOf("size|" + pictureKey(bytes), [&] { return decodePicture(bytes); })
                  : std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/Bytes.h"
 #include "common/Geometry.h"
@@ -64,6 +65,9 @@ public:
     /// `made` is nothing or cannot be fixed.
     std::optional<Image> keep(const std::string& key, const std::optional<Image>& made);
 
+    /// A text from outside (a URL, an id) as a part of a cache key: its length, then the text,
+    /// so that no two different sequences of parts make the same key.
+    static std::string keyField(std::string_view text);
     /// The part of a cache key naming adjustments (or their absence).
     static std::string adjustmentsKey(const std::optional<ImageAdjustments>& adjustments);
     /// The cache key naming a user's picture by its content.

@@ -102,7 +102,7 @@ std::string pointKey(const Point& point) {
 /// The text of a catalogue file for a key: its URL and whether its picture is stored, since a
 /// picture that arrives later changes what the steps draw.
 std::string fileKey(const std::string& url, const ImageSource& images) {
-    return url + (images.hasEntry(url) ? "+" : "-");
+    return RenderAssets::keyField(url) + (images.hasEntry(url) ? "+" : "-");
 }
 
 /// Names everything the steps up to the glare read: the mockup's layers, colour variations and
@@ -110,9 +110,11 @@ std::string fileKey(const std::string& url, const ImageSource& images) {
 /// and effect settings.
 std::string effectsKey(const Mockup& mockup, const MockupRenderConfiguration& configuration,
                        const ImageSource& images) {
-    std::string key = "effects|" + mockup.id + "|" + formatDouble(mockup.reflectionPosition);
+    const auto field = RenderAssets::keyField;
+    std::string key = "effects|" + field(mockup.id) + "|" + formatDouble(mockup.reflectionPosition);
     for (const LayerPtr& layer : mockup.layers) {
-        key += "|" + layer->id + ":" + layer->layerType + ":" + std::to_string(layer->zIndex);
+        key += "|" + field(layer->id) + ":" + field(layer->layerType) + ":" +
+               std::to_string(layer->zIndex);
         if (const auto& corners = layer->cornerPositions) {
             key += ":" + pointKey(corners->tl) + ":" + pointKey(corners->tr) + ":" +
                    pointKey(corners->br) + ":" + pointKey(corners->bl);
@@ -122,15 +124,15 @@ std::string effectsKey(const Mockup& mockup, const MockupRenderConfiguration& co
         }
     }
     for (const ColorVariation& variation : mockup.colorVariations) {
-        key += "|" + variation.color + ":" + fileKey(variation.file.url, images);
+        key += "|" + field(variation.color) + ":" + fileKey(variation.file.url, images);
     }
-    key += "|" + configuration.color.value_or("-") + "|" +
+    key += "|" + (configuration.color ? field(*configuration.color) : "-") + "|" +
            formatDouble(configuration.maxRenderSize) + "|" +
            std::to_string(configuration.reflectionHeight) + (configuration.flip ? "|flip" : "") +
            (configuration.shadow ? "|shadow" : "") + (configuration.glare ? "|glare" : "") + "|" +
            RenderAssets::adjustmentsKey(configuration.frameImageAdjustments);
     for (const auto& [id, screen] : configuration.layersConfigDictionary) {
-        key += "|" + id + ":" + RenderAssets::pictureKey(screen.data) + ":" +
+        key += "|" + field(id) + ":" + RenderAssets::pictureKey(screen.data) + ":" +
                RenderAssets::adjustmentsKey(screen.adjustments) +
                (screen.aspectFill ? ":fill" : "");
     }
@@ -149,7 +151,7 @@ std::string backgroundKey(const MockupRenderConfiguration& configuration) {
         return formatDouble(color.red) + "," + formatDouble(color.green) + "," +
                formatDouble(color.blue) + "," + formatDouble(color.alpha);
     };
-    std::string key = "background:" + configuration.backgroundFill + ":" +
+    std::string key = "background:" + RenderAssets::keyField(configuration.backgroundFill) + ":" +
                       colorKey(configuration.backgroundColor) + ":" +
                       std::to_string(configuration.backgroundGradientType);
     for (const Rgba& color : configuration.backgroundGradientColors) {
