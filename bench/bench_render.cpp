@@ -147,13 +147,14 @@ BENCHMARK(BM_PreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 
 /// A preview with nothing cached: no asset cache, and libvips' operation cache emptied.
 void BM_PreviewCold(benchmark::State& state) {
+    PhoneScene& phone = scene();  // starts libvips before its cache is touched
     CpuMeter cpu(state);
     for (auto _ : state) {
         state.PauseTiming();
         cpu.exclude(dropOperationCache);
         AssetCache cache;
         state.ResumeTiming();
-        const auto raster = scene().render(scene().configuration(), &cache);
+        const auto raster = phone.render(phone.configuration(), &cache);
         failWithoutPicture(state, raster);
         benchmark::DoNotOptimize(raster);
     }
@@ -164,7 +165,8 @@ BENCHMARK(BM_PreviewCold)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 /// process's peak resident memory; run it alone (--benchmark_filter=Export) for a figure that
 /// belongs to the export only.
 void BM_ExportPng16(benchmark::State& state) {
-    MockupRenderConfiguration configuration = scene().configuration();
+    PhoneScene& phone = scene();  // starts libvips before its cache is touched
+    MockupRenderConfiguration configuration = phone.configuration();
     configuration.maxRenderSize = RenderGeometry::exportRenderSize({1800, 3600});
     std::size_t bytes = 0;
     double encodeSeconds = 0;
@@ -173,7 +175,7 @@ void BM_ExportPng16(benchmark::State& state) {
         state.PauseTiming();
         cpu.exclude(dropOperationCache);
         state.ResumeTiming();
-        const auto raster = scene().render(configuration, nullptr, ComponentDepth::Sixteen);
+        const auto raster = phone.render(configuration, nullptr, ComponentDepth::Sixteen);
         failWithoutPicture(state, raster);
         const double encodeStart = processCpuSeconds();
         const auto png = raster ? encodePng(*raster) : std::nullopt;
