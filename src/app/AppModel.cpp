@@ -2,6 +2,7 @@
 #include "app/AppModel.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QSettings>
 
 #include "app/SymbolImageProvider.h"
@@ -33,6 +34,18 @@ AppModel::AppModel(AppServices services, QObject* parent)
 QSize AppModel::windowSize() const {
     const QSize saved = windowSettings().value("size", kDefaultWindowSize).toSize();
     return saved.expandedTo(kSmallestWindowSize);
+}
+
+MockupDetailsViewModel* AppModel::openEditor(const QString& mockupId) {
+    const std::string id = mockupId.toStdString();
+    for (const Mockup& mockup : m_config->mockups()) {
+        if (mockup.id == id) {
+            auto* editor = new MockupDetailsViewModel(mockup, m_config, m_services);
+            QQmlEngine::setObjectOwnership(editor, QQmlEngine::JavaScriptOwnership);
+            return editor;
+        }
+    }
+    return nullptr;
 }
 
 void AppModel::saveWindowSize(int width, int height) {

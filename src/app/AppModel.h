@@ -11,6 +11,7 @@
 #include "app/IntroViewModel.h"
 #include "app/MockupViewConfig.h"
 #include "app/MockupsViewModel.h"
+#include "editor/MockupDetailsViewModel.h"
 
 class QQmlApplicationEngine;
 
@@ -38,6 +39,10 @@ public:
     InfoViewModel* info() const { return m_info; }
     IntroViewModel* intro() const { return m_intro; }
     QSize windowSize() const;
+
+    /// A new editor for the loaded mockup `mockupId`, owned by the QML page that asked for it;
+    /// null when no such mockup is loaded.
+    Q_INVOKABLE corvisto::MockupDetailsViewModel* openEditor(const QString& mockupId);
 
     /// Remembers the window size for the next start.
     Q_INVOKABLE void saveWindowSize(int width, int height);

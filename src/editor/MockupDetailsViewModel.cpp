@@ -1,0 +1,391 @@
+// The editor's procedures: load, seed, preview scheduling, favourites, reset and the
+// configuration fields the sections bind to.
+#include "editor/MockupDetailsViewModel.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <iostream>
+
+#include "app/MockupViewConfig.h"
+#include "app/PropertyUpdate.h"
+#include "catalogue/Browsing.h"
+#include "catalogue/MockupQueries.h"
+#include "editor/ColorThumbnails.h"
+#include "editor/MainThread.h"
+#include "editor/RasterImage.h"
+#include "platform/ImageCache.h"
+#include "platform/ImageDownloader.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Telemetry.h"
+#include "render/AssetCache.h"
+#include "render/Prefetch.h"
+
+namespace corvisto {
+namespace {
+
+constexpr const char* kColorsTab = "Colors";
+
+void reportStoreFailure(const Result<void>& written) {
+    if (!written) {
+        std::cerr << "could not store favourites: " << written.error().message << '\n';
+    }
+}
+
+Rgba toRgba(const QColor& color) {
+    return Rgba{color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
+QColor toQColor(const Rgba& color) {
+    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                            static_cast<float>(color.blue), static_cast<float>(color.alpha));
+}
+
+void runAll(std::vector<std::function<void()>> completions) {
+    for (auto& completion : completions) {
+        completion();
+    }
+}
+
+}  // namespace
+
+MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* config,
+                                               AppServices services, QObject* parent)
+    : QObject(parent)
+    , m_mockup(std::move(mockup))
+    , m_config(config)
+    , m_services(std::move(services))
+    , m_images(m_services.downloader->cache())
+    , m_assets(std::make_shared<AssetCache>()) {}
+
+MockupDetailsViewModel::~MockupDetailsViewModel() {
+    leave();
+}
+
+void MockupDetailsViewModel::leave() {
+    setLoading(false);
+}
+
+const ImageSource& MockupDetailsViewModel::images() const {
+    return *m_images;
+}
+
+QString MockupDetailsViewModel::mockupId() const {
+    return QString::fromStdString(m_mockup.id);
+}
+
+QString MockupDetailsViewModel::title() const {
+    return QString::fromStdString(m_mockup.title);
+}
+
+bool MockupDetailsViewModel::hasGlareLayer() const {
+    return firstLayerOfType(m_mockup, layer_types::kGlare) != nullptr;
+}
+
+bool MockupDetailsViewModel::hasShadowLayer() const {
+    return firstLayerOfType(m_mockup, layer_types::kShadow) != nullptr;
+}
+
+bool MockupDetailsViewModel::isFavorite() const {
+    return std::find(m_favorites.begin(), m_favorites.end(), m_mockup.id) != m_favorites.end();
+}
+
+void MockupDetailsViewModel::setSelectedTab(const QString& tab) {
+    updateProperty(this, m_selectedTab, tab, &MockupDetailsViewModel::selectedTabChanged);
+}
+
+void MockupDetailsViewModel::setIsPhone(bool phone) {
+    updateProperty(this, m_isPhone, phone, &MockupDetailsViewModel::isPhoneChanged);
+}
+
+void MockupDetailsViewModel::setShowResetAlert(bool show) {
+    updateProperty(this, m_showResetAlert, show, &MockupDetailsViewModel::showResetAlertChanged);
+}
+
+void MockupDetailsViewModel::setShowErrorAlert(bool show) {
+    updateProperty(this, m_showErrorAlert, show, &MockupDetailsViewModel::showErrorAlertChanged);
+}
+
+void MockupDetailsViewModel::setShowRenderErrorAlert(bool show) {
+    updateProperty(this, m_showRenderErrorAlert, show,
+                   &MockupDetailsViewModel::showRenderErrorAlertChanged);
+}
+
+void MockupDetailsViewModel::setLoadProgress(double progress) {
+    updateProperty(this, m_loadProgress, progress, &MockupDetailsViewModel::loadProgressChanged);
+}
+
+void MockupDetailsViewModel::setLoading(bool loading) {
+    if (m_holdsLoading == loading) {
+        return;
+    }
+    m_holdsLoading = loading;
+    m_config->setIsLoading(loading);
+}
+
+// --- Configuration ---------------------------------------------------------------------------
+
+void MockupDetailsViewModel::change(const std::function<void(MockupRenderConfiguration&)>& change,
+                                    bool preview) {
+    change(m_configuration);
+    Q_EMIT configurationChanged();
+    if (preview) {
+        renderPreview();
+    }
+}
+
+void MockupDetailsViewModel::edit(const std::function<void(MockupRenderConfiguration&)>& change) {
+    this->change(change, true);
+}
+
+void MockupDetailsViewModel::setCropRect(const RectD& cropRect) {
+    edit([&](MockupRenderConfiguration& configuration) { configuration.cropRect = cropRect; });
+}
+
+void MockupDetailsViewModel::setFlip(bool flip) {
+    if (flip != m_configuration.flip) {
+        edit([&](MockupRenderConfiguration& configuration) { configuration.flip = flip; });
+    }
+}
+
+void MockupDetailsViewModel::setGlare(bool glare) {
+    if (glare != m_configuration.glare) {
+        edit([&](MockupRenderConfiguration& configuration) { configuration.glare = glare; });
+    }
+}
+
+void MockupDetailsViewModel::setShadow(bool shadow) {
+    if (shadow != m_configuration.shadow) {
+        edit([&](MockupRenderConfiguration& configuration) { configuration.shadow = shadow; });
+    }
+}
+
+void MockupDetailsViewModel::setReflectionHeight(int height) {
+    if (height != m_configuration.reflectionHeight) {
+        edit([&](MockupRenderConfiguration& configuration) {
+            configuration.reflectionHeight = height;
+        });
+    }
+}
+
+QString MockupDetailsViewModel::backgroundFill() const {
+    return QString::fromStdString(m_configuration.backgroundFill);
+}
+
+void MockupDetailsViewModel::setBackgroundFill(const QString& fill) {
+    const std::string value = fill.toStdString();
+    if (value == m_configuration.backgroundFill) {
+        return;
+    }
+    edit([&](MockupRenderConfiguration& configuration) {
+        configuration.backgroundFill = value;
+        // Leaving "Image" forgets the picture and how it was placed.
+        if (value != background_fills::kImage) {
+            configuration.backgroundImagePosition = PointD{};
+            configuration.backgroundImageData = nullptr;
+            configuration.backgroundImageAdjustments = std::nullopt;
+            configuration.backgroundImageZoom = 1.0;
+        }
+    });
+}
+
+QColor MockupDetailsViewModel::backgroundColor() const {
+    return toQColor(m_configuration.backgroundColor);
+}
+
+void MockupDetailsViewModel::setBackgroundColor(const QColor& color) {
+    const Rgba value = toRgba(color);
+    if (value == m_configuration.backgroundColor) {
+        return;
+    }
+    change([&](MockupRenderConfiguration& configuration) { configuration.backgroundColor = value; },
+           m_configuration.backgroundFill == background_fills::kColor);
+}
+
+QString MockupDetailsViewModel::color() const {
+    return QString::fromStdString(m_configuration.color.value_or(std::string()));
+}
+
+void MockupDetailsViewModel::setColor(const QString& color) {
+    std::optional<std::string> value;
+    if (!color.isEmpty()) {
+        value = color.toStdString();
+    }
+    if (value != m_configuration.color) {
+        edit([&](MockupRenderConfiguration& configuration) { configuration.color = value; });
+    }
+}
+
+void MockupDetailsViewModel::selectFirstColor() {
+    if (!m_mockup.colorVariations.empty()) {
+        m_configuration.color = m_mockup.colorVariations.front().color;
+        Q_EMIT configurationChanged();
+    }
+}
+
+// --- Load --------------------------------------------------------------------------------------
+
+void MockupDetailsViewModel::appear() {
+    reportStoreFailure(m_services.store->synchronize());
+    m_favorites = m_services.store->textList(KeyValueStore::kFavoritesKey);
+    Q_EMIT favoritesChanged();
+    if (hasColorVariations()) {
+        selectFirstColor();
+        if (!m_imageTabTitles.contains(kColorsTab)) {
+            m_imageTabTitles.insert(1, kColorsTab);
+            Q_EMIT imageTabTitlesChanged();
+        }
+    }
+    if (!m_configuration.layersConfigDictionary.empty()) {
+        return;
+    }
+    loadMockup();
+    Telemetry::send("view_mockup", {{"mockupId", m_mockup.id}, {"title", m_mockup.title}});
+}
+
+void MockupDetailsViewModel::loadMockup() {
+    setLoading(true);
+    setLoadProgress(0);
+    QPointer<MockupDetailsViewModel> guard(this);
+    DownloaderFetcher fetcher(*m_services.downloader, [guard](DownloadProgress progress) {
+        const double share = progress.total == 0 ? 1.0
+                                                 : static_cast<double>(progress.done) /
+                                                       static_cast<double>(progress.total);
+        postToMain(guard, [share](MockupDetailsViewModel& self) { self.setLoadProgress(share); });
+    });
+    CVHelper::prefetchImages(
+        m_mockup, fetcher, [guard, mockup = m_mockup, images = m_images](bool fetched) {
+            // Thumbnails are made on the pool, not on the downloader's own threads.
+            QThreadPool::globalInstance()->start([guard, mockup, images, fetched] {
+                if (fetched) {
+                    storeColorThumbnails(mockup, *images);
+                }
+                postToMain(guard,
+                           [fetched](MockupDetailsViewModel& self) { self.finishLoad(fetched); });
+            });
+        });
+}
+
+void MockupDetailsViewModel::finishLoad(bool succeeded) {
+    if (!succeeded) {
+        setLoading(false);
+        setShowErrorAlert(true);
+        Q_EMIT loadFinished(false);
+        return;
+    }
+    seedDefaultImages();
+    renderPreview([this] {
+        setLoading(false);
+        Q_EMIT loadFinished(true);
+    });
+}
+
+void MockupDetailsViewModel::seedDefaultImages() {
+    auto dictionary = makeLayersConfigDictionary(m_mockup);
+    if (!dictionary) {
+        std::cerr << "the placeholder picture wave1.jpg is missing from the resources\n";
+        return;
+    }
+    change(
+        [&](MockupRenderConfiguration& configuration) {
+            configuration.layersConfigDictionary = std::move(*dictionary);
+        },
+        false);
+}
+
+// --- Preview -----------------------------------------------------------------------------------
+
+void MockupDetailsViewModel::renderPreview(std::function<void()> completion) {
+    // Never inside the caller's turn: edits made together end in one request.
+    QTimer::singleShot(0, this, [this, completion = std::move(completion)]() mutable {
+        requestRender(std::move(completion));
+    });
+}
+
+void MockupDetailsViewModel::requestRender(std::function<void()> completion) {
+    if (m_configuration.layersConfigDictionary.empty()) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    const bool startNow = m_coalescer.request();
+    if (completion) {
+        (startNow ? m_runningCompletions : m_pendingCompletions).push_back(std::move(completion));
+    }
+    if (startNow) {
+        Q_EMIT isRenderingChanged();
+        startRender();
+    }
+}
+
+void MockupDetailsViewModel::startRender() {
+    runInBackground(
+        this,
+        [mockup = m_mockup, snapshot = m_configuration, images = m_images,
+         assets = m_assets]() -> std::optional<QImage> {
+            RenderOptions options;
+            options.cache = assets.get();
+            const auto raster = CVHelper::renderMockup(mockup, snapshot, *images, options);
+            if (!raster) {
+                return std::nullopt;
+            }
+            return toQImage(*raster);
+        },
+        [](MockupDetailsViewModel& self, std::optional<QImage> image) {
+            self.finishRender(std::move(image));
+        });
+}
+
+void MockupDetailsViewModel::finishRender(std::optional<QImage> image) {
+    if (image) {
+        m_preview = std::move(*image);
+    }
+    ++m_renderCount;
+    Q_EMIT previewChanged();
+    auto finished = std::exchange(m_runningCompletions, {});
+    if (m_coalescer.finish()) {
+        m_runningCompletions = std::exchange(m_pendingCompletions, {});
+        startRender();
+    } else {
+        Q_EMIT isRenderingChanged();
+    }
+    runAll(std::move(finished));
+}
+
+void MockupDetailsViewModel::renderFrame(FrameOnlySteps steps,
+                                         std::function<void(std::optional<QImage>)> done) {
+    runInBackground(
+        this,
+        [mockup = m_mockup, snapshot = m_configuration, images = m_images, assets = m_assets,
+         steps]() -> std::optional<QImage> {
+            const auto frame =
+                CVHelper::renderFrameOnly(mockup, snapshot, steps, *images, assets.get());
+            return frame ? toQImage(*frame) : std::nullopt;
+        },
+        [done = std::move(done)](MockupDetailsViewModel&, std::optional<QImage> image) {
+            done(std::move(image));
+        });
+}
+
+// --- Favourites and reset ----------------------------------------------------------------------
+
+void MockupDetailsViewModel::toggleFavorite() {
+    const bool wasFavorite = isFavorite();
+    m_favorites = toggledFavorite(std::move(m_favorites), m_mockup.id);
+    Q_EMIT favoritesChanged();
+    Telemetry::send(wasFavorite ? "remove_mockup_to_favorites" : "add_mockup_to_favorites",
+                    {{"mockupId", m_mockup.id}, {"title", m_mockup.title}});
+    reportStoreFailure(m_services.store->setTextList(KeyValueStore::kFavoritesKey, m_favorites));
+    reportStoreFailure(m_services.store->synchronize());
+}
+
+void MockupDetailsViewModel::reset() {
+    change([](MockupRenderConfiguration& configuration) { configuration.reset(); }, false);
+    QTimer::singleShot(0, this, [this] {
+        seedDefaultImages();
+        selectFirstColor();
+        renderPreview();
+    });
+}
+
+}  // namespace corvisto
