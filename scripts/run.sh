@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, serves the bundled sample catalogue on a free loopback port
-# and runs the app against it. Without a display, or with --headless, it renders a sample
-# composition from the service instead and prints where the picture is.
+# Installs what is needed, builds the programs (not the tests), serves the bundled sample
+# catalogue on a free loopback port and runs the app against it. Without a display, or with
+# --headless, it renders a sample composition from the service instead and prints where the
+# picture is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,7 @@ if [ "${1:-}" = "--headless" ] || [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; the
 fi
 
 scripts/install-deps.sh
-scripts/build.sh build
+scripts/build.sh build -DCORVISTO_BUILD_TESTS=OFF -DCORVISTO_BUILD_BENCH=OFF
 
 server_log=$(mktemp)
 build/bin/corvisto-catalogue-server --root resources/sample --port 0 >"$server_log" &

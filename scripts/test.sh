@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
 
-scripts/build.sh build
+scripts/build.sh build -DCORVISTO_BUILD_TESTS=ON -DCORVISTO_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j2 --timeout 300
 
 # The sanitizer build covers the core and its tools; the Qt app is tested in the release build.

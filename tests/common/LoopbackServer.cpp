@@ -25,6 +25,8 @@ LoopbackServer::~LoopbackServer() {
 }
 
 void LoopbackServer::start() {
+    // Without it small answers wait for the client's delayed acknowledgement (~40 ms each).
+    m_server.set_tcp_nodelay(true);
     m_port = m_server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(m_port, 0) << "cannot bind a loopback port";
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
