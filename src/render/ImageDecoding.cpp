@@ -59,10 +59,37 @@ VImage load(Format format, VipsBlob* blob) {
     engine::refuse("unknown format");
 }
 
+/// libvips' own sRGB profile, which our encoder embeds; null when it cannot be loaded.
+const engine::BlobPtr& ownSrgbProfile() {
+    static const engine::BlobPtr profile = [] {
+        VipsBlob* blob = nullptr;
+        if (vips_profile_load("srgb", &blob, nullptr) != 0) {
+            vips_error_clear();
+            return engine::BlobPtr();
+        }
+        return engine::BlobPtr(blob);
+    }();
+    return profile;
+}
+
+/// Whether the picture carries our own sRGB profile: converting it to sRGB changes nothing, and
+/// a colour transform of every pixel is the costliest step of decoding a catalogue picture.
+bool hasOwnSrgbProfile(const VImage& picture) {
+    const engine::BlobPtr& own = ownSrgbProfile();
+    if (!own) {
+        return false;
+    }
+    std::size_t ownLength = 0;
+    const void* ownData = vips_blob_get(own.get(), &ownLength);
+    std::size_t length = 0;
+    const void* data = picture.get_blob(VIPS_META_ICC_NAME, &length);
+    return length == ownLength && std::memcmp(data, ownData, length) == 0;
+}
+
 /// sRGB values with alpha, keeping 16 bits where the picture has them.
 VImage toSrgb(VImage picture) {
     const bool sixteen = picture.format() == VIPS_FORMAT_USHORT;
-    if (picture.get_typeof(VIPS_META_ICC_NAME) != 0) {
+    if (picture.get_typeof(VIPS_META_ICC_NAME) != 0 && !hasOwnSrgbProfile(picture)) {
         picture = picture.icc_transform(
             "srgb", VImage::option()->set("embedded", true)->set("depth", sixteen ? 16 : 8));
     }

@@ -68,6 +68,29 @@ TEST(ImageDecodingTest, GreyPicturesBecomeOpaqueRgb) {
         colorNear(rasterOf(valueOf(decodeImage(png))).pixel(1, 1), {level, level, level, 1}));
 }
 
+TEST(ImageDecodingTest, ConvertsEmbeddedProfilesOtherThanOurOwnSrgb) {
+    // Display P3 red is outside sRGB: converted, its green and blue fall well below 40.
+    const vips::VImage reddish = vips::VImage::black(2, 2, vips::VImage::option()->set("bands", 3))
+                                     .linear({1, 1, 1}, {230, 40, 40});
+    struct Case {
+        const char* suffix;
+        bool converted;
+    };
+    for (const Case& c :
+         {Case{".png[profile=srgb]", false}, Case{".png[profile=p3]", true}, Case{".png", false}}) {
+        const Raster raster =
+            rasterOf(valueOf(decodeImage(savedAs(reddish.cast(VIPS_FORMAT_UCHAR), c.suffix))),
+                     ComponentDepth::Eight);
+        const std::uint8_t* pixel = raster.bytes().data();
+        if (c.converted) {
+            EXPECT_LT(pixel[1], 30) << c.suffix;
+        } else {
+            EXPECT_EQ(pixel[0], 230) << c.suffix;
+            EXPECT_EQ(pixel[1], 40) << c.suffix;
+        }
+    }
+}
+
 TEST(ImageDecodingTest, RefusesWhatIsNotAPicture) {
     const ByteVector png = pngOf(solidImage(8, 8, kRed));
     const ByteVector cases[] = {
