@@ -16,6 +16,9 @@ using vips::VImage;
 
 namespace {
 
+// The value of 1 in the signed 16-bit pixels of a fast resize.
+constexpr double kFixedOne = 16383;
+
 bool isPositive(double value) {
     return value > 0 && std::isfinite(value);
 }
@@ -36,8 +39,18 @@ Image resized(const Image& image, double width, double height) {
     }
     const int targetWidth = engine::toInt(target.width());
     const int targetHeight = engine::toInt(target.height());
+    // 8-bit pixels are resampled premultiplied as signed 16-bit integers, on which libvips'
+    // kernels run several times faster than on float. 1 is 16383, which keeps the rounding
+    // far below an 8-bit step and leaves room for the kernel's over- and undershoot between
+    // its vertical and horizontal passes.
+    const auto straight = ImageInternals::straightPixels(image);
+    const VImage pixels = straight
+                              ? straight->premultiply(VImage::option()->set("max_alpha", 255.0))
+                                    .linear(kFixedOne / 255, 0.5)
+                                    .cast(VIPS_FORMAT_SHORT)
+                              : engine::pixelsIn(image, source);
     const VImage scaled =
-        engine::pixelsIn(image, source)
+        pixels
             .resize(targetWidth / source.width(),
                     VImage::option()
                         ->set("kernel", VIPS_KERNEL_LANCZOS3)
@@ -45,7 +58,9 @@ Image resized(const Image& image, double width, double height) {
             // Rounding inside resize may miss the size by a pixel; edge pixels fill the gap.
             .embed(0, 0, targetWidth, targetHeight,
                    VImage::option()->set("extend", VIPS_EXTEND_COPY));
-    return ImageInternals::make(engine::clampPremultiplied(scaled), target, extent);
+    return ImageInternals::make(
+        engine::clampPremultiplied(straight ? scaled.linear(1 / kFixedOne, 0) : scaled), target,
+        extent);
 }
 
 /// The smallest rectangle holding the points.
@@ -176,6 +191,15 @@ std::optional<Image> maskBlend(const Image& mask, const Image& image, PointD pos
 namespace CVHelper {
 
 std::optional<Image> materialize(const Image& image) {
+    if (const auto straight = ImageInternals::straightPixels(image)) {
+        // Already 8-bit straight pixels: only fixing them in memory is left.
+        return engine::guarded("materialize", [&] {
+            engine::refuseAboveLimit(straight->width(), straight->height());
+            return ImageInternals::fromStraight(straight->copy_memory(),
+                                                {0, 0, static_cast<double>(straight->width()),
+                                                 static_cast<double>(straight->height())});
+        });
+    }
     const auto raster = renderRaster(image, ComponentDepth::Eight);
     return raster ? imageFromRaster(*raster) : std::nullopt;
 }

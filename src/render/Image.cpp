@@ -63,8 +63,8 @@ std::optional<Image> Image::fromRaster(const VImage& raster, PointD origin) {
         if (!std::isfinite(left) || !std::isfinite(bottom)) {
             engine::refuse("the origin is not finite");
         }
-        const engine::PixelBox box{left, bottom, left + raster.width(), bottom + raster.height()};
-        return ImageInternals::make(engine::toWorking(raster), box, engine::rectOf(box));
+        return ImageInternals::fromStraight(
+            raster, {left, bottom, left + raster.width(), bottom + raster.height()});
     });
 }
 

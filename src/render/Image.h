@@ -23,7 +23,10 @@ enum class MirrorAxis {
 ///
 /// Working representation: 4-band float RGBA, premultiplied alpha, components 0...1, holding
 /// sRGB-encoded (not linearised) values. Compositing happens premultiplied; colour filters
-/// un-premultiply, work on straight values and clamp to 0...1.
+/// un-premultiply, work on straight values and clamp to 0...1. Float keeps resampling and
+/// compositing free of 8-bit rounding; the full-size steps that need no float (decoding,
+/// fixing a decoded picture in memory, the first pass of a large reduction) run on the 8-bit
+/// pixels the image came from, which gives the same values.
 ///
 /// Pixel grid: pixels are the unit squares of the plane's integer grid. A pixel belongs to an
 /// image when its centre lies inside the extent (left and bottom edges inclusive), so a crop
@@ -76,6 +79,10 @@ private:
 
     /// Detail pixels, premultiplied float RGBA; absent when the fill colour is everything.
     std::optional<vips::VImage> m_raster;
+    /// The straight 8-bit RGBA pixels m_raster was made from, when it was made from such (a
+    /// decode or an 8-bit raster): fixing the image in memory or shrinking it reads these
+    /// instead of converting every pixel to float and back.
+    std::optional<vips::VImage> m_straight;
     /// The plane position of the raster's bottom-left corner, whole numbers.
     PointD m_rasterOrigin;
     /// Premultiplied colour inside the extent where the raster does not reach. Only an

@@ -119,9 +119,9 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
         if (orientation == StoredOrientation::Apply) {
             picture = picture.autorot();
         }
-        const engine::PixelBox box{0, 0, static_cast<double>(picture.width()),
-                                   static_cast<double>(picture.height())};
-        return ImageInternals::make(engine::toWorking(toSrgb(picture)), box, engine::rectOf(box));
+        return ImageInternals::fromStraight(
+            toSrgb(picture),
+            {0, 0, static_cast<double>(picture.width()), static_cast<double>(picture.height())});
     });
 }
 

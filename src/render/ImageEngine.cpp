@@ -117,6 +117,21 @@ VImage constantPixels(int width, int height, const Premultiplied& color) {
         .linear({1, 1, 1, 1}, std::vector<double>(color.begin(), color.end()));
 }
 
+VImage rgbaBands(const VImage& values, double opaque) {
+    switch (values.bands()) {
+        case 1:
+            return VImage::bandjoin({values, values, values}).bandjoin_const({opaque});
+        case 2:
+            return VImage::bandjoin({values[0], values[0], values[0], values[1]});
+        case 3:
+            return values.bandjoin_const({opaque});
+        case 4:
+            return values;
+        default:
+            refuse("unsupported number of bands");
+    }
+}
+
 VImage toWorking(const VImage& straight) {
     VImage values;
     switch (straight.format()) {
@@ -133,22 +148,7 @@ VImage toWorking(const VImage& straight) {
         default:
             refuse("unsupported pixel format");
     }
-    switch (values.bands()) {
-        case 1:
-            values = VImage::bandjoin({values, values, values}).bandjoin_const({1.0});
-            break;
-        case 2:
-            values = VImage::bandjoin({values[0], values[0], values[0], values[1]});
-            break;
-        case 3:
-            values = values.bandjoin_const({1.0});
-            break;
-        case 4:
-            break;
-        default:
-            refuse("unsupported number of bands");
-    }
-    return values.premultiply(maxAlphaOne());
+    return rgbaBands(values, 1.0).premultiply(maxAlphaOne());
 }
 
 VImage toStraight(const VImage& working, ComponentDepth depth) {
@@ -214,6 +214,12 @@ PixelBox finiteBoxOf(const Image& image) {
     return box;
 }
 
+void refuseAboveLimit(double width, double height) {
+    if (width * height > static_cast<double>(settings::maxImagePixels())) {
+        refuse("the extent holds more pixels than the limit");
+    }
+}
+
 VImage renderStraight(const Image& image, ComponentDepth depth) {
     const RectD& extent = image.extent();
     const PixelBox start = pixelBoxOf(extent);
@@ -225,9 +231,7 @@ VImage renderStraight(const Image& image, ComponentDepth depth) {
     if (width < 1 || height < 1) {
         refuse("the extent is smaller than a pixel");
     }
-    if (width * height > static_cast<double>(settings::maxImagePixels())) {
-        refuse("the extent holds more pixels than the limit");
-    }
+    refuseAboveLimit(width, height);
     const PixelBox box{start.left, start.bottom, start.left + width, start.bottom + height};
     return toStraight(pixelsIn(image, box), depth).copy_memory();
 }
@@ -272,6 +276,26 @@ Image ImageInternals::make(std::optional<VImage> pixels, const engine::PixelBox&
         image.m_rasterOrigin = {box.left, box.bottom};
     }
     return image;
+}
+
+Image ImageInternals::fromStraight(const VImage& straight, const engine::PixelBox& box) {
+    if (straight.format() != VIPS_FORMAT_UCHAR) {
+        return make(engine::toWorking(straight), box, engine::rectOf(box));
+    }
+    const VImage rgba = engine::rgbaBands(straight, 255);
+    Image image = make(engine::toWorking(rgba), box, engine::rectOf(box));
+    if (image.m_raster) {
+        image.m_straight = rgba;
+    }
+    return image;
+}
+
+std::optional<VImage> ImageInternals::straightPixels(const Image& image) {
+    if (!image.m_straight || image.m_fill != engine::Premultiplied{} ||
+        image.m_extent != engine::rectOf(rasterBox(image))) {
+        return std::nullopt;
+    }
+    return image.m_straight;
 }
 
 }  // namespace corvisto

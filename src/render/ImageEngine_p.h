@@ -79,6 +79,9 @@ vips::VImage constantPixels(int width, int height, const Premultiplied& color);
 /// A straight-alpha sRGB raster (1 to 4 bands; uchar, ushort or float 0...1) as working
 /// pixels: float RGBA, premultiplied, 0...1.
 vips::VImage toWorking(const vips::VImage& straight);
+/// Straight values of 1 to 4 bands (grey, grey + alpha, RGB, RGBA) as RGBA; an added alpha
+/// band holds `opaque`.
+vips::VImage rgbaBands(const vips::VImage& values, double opaque);
 /// Working pixels as straight RGBA at the depth, rounded and clamped, tagged sRGB.
 vips::VImage toStraight(const vips::VImage& working, ComponentDepth depth);
 /// Working pixels with alpha clamped to 0...1 and colour to 0...alpha (after resampling
@@ -112,6 +115,12 @@ struct ImageInternals {
     /// extent is ignored) and fill.
     static Image make(std::optional<vips::VImage> pixels, const engine::PixelBox& box,
                       const RectD& extent, const engine::Premultiplied& fill = {});
+    /// An image of a straight-alpha sRGB raster (see Image::fromRaster) covering `box`, with
+    /// the box as its extent; an 8-bit raster is kept beside the working pixels.
+    static Image fromStraight(const vips::VImage& straight, const engine::PixelBox& box);
+    /// The straight 8-bit RGBA pixels the image is made of, when it was made from such and
+    /// shows exactly them: its extent is their whole box and nothing lies around them.
+    static std::optional<vips::VImage> straightPixels(const Image& image);
     /// A raster around a memory image of 4 bands, uchar or ushort, straight alpha.
     static Raster makeRaster(vips::VImage memoryImage) { return Raster(std::move(memoryImage)); }
 };
@@ -123,6 +132,8 @@ namespace engine {
 vips::VImage pixelsIn(const Image& image, const PixelBox& box);
 /// The pixel box of a finite, non-empty extent; refuses other images.
 PixelBox finiteBoxOf(const Image& image);
+/// Refuses a raster of more than settings::maxImagePixels() pixels.
+void refuseAboveLimit(double width, double height);
 /// The image rendered over its extent (see renderRaster) as a straight-alpha memory image.
 /// This is where pixels are computed; cancelling a render would set libvips' kill flag
 /// (vips_image_set_kill) on the pipeline here before it is copied to memory.

@@ -56,6 +56,30 @@ TEST(LanczosResizeTest, ScalesTheExtentByAFactor) {
     EXPECT_EQ(moved.extent(), (RectD{20, 8, 20, 20}));
 }
 
+TEST(LanczosResizeTest, EightBitPicturesResizeAsFloatOnesDo) {
+    // 8-bit pictures take a 16-bit path; the same picture as float takes the float one. The
+    // picture changes colour at every pixel, the worst case for the 16-bit rounding.
+    const Image eightBit = testing::makeImage(90, 60, [](int x, int y) {
+        return Rgba{(x * 37 % 256) / 255.0, (y * 53 % 256) / 255.0, ((x + y) * 11 % 256) / 255.0,
+                    (64 + (x * y) % 192) / 255.0};
+    });
+    const vips::VImage bytes = rasterOf(eightBit, ComponentDepth::Eight).vipsImage();
+    const Image floating = valueOf(Image::fromRaster(bytes.cast(VIPS_FORMAT_FLOAT) / 255.0));
+    struct Case {
+        double width, height;
+    };
+    for (const Case& c : {Case{35, 23}, Case{30, 45}, Case{150, 100}}) {
+        const Raster fast = rasterOf(valueOf(Utils::lanczosResize(eightBit, c.width, c.height)));
+        const Raster exact = rasterOf(valueOf(Utils::lanczosResize(floating, c.width, c.height)));
+        for (int y = 0; y < exact.height(); ++y) {
+            for (int x = 0; x < exact.width(); ++x) {
+                ASSERT_TRUE(colorNear(fast.pixel(x, y), exact.pixel(x, y)))
+                    << c.width << " x " << c.height << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(LanczosResizeTest, RefusesTargetsWithoutPixels) {
     const Image image = solidImage(10, 10, kRed);
     const double targets[][2] = {{0, 10}, {10, -1}, {NAN, 10}, {INFINITY, 10}, {0.2, 10}};

@@ -1,6 +1,7 @@
 // Rendering images to rasters and materialising them.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "render/GeometricOperations.h"
@@ -42,6 +43,29 @@ TEST(RasterTest, MaterializeMovesAFractionalExtentToTheOriginInWholePixels) {
     EXPECT_TRUE(colorNear(after.pixel(0, 0), before.pixel(10, 30)));
     EXPECT_TRUE(colorNear(after.pixel(99, 49), before.pixel(109, 79)));
     EXPECT_TRUE(colorNear(after.pixel(99, 49), quadrantColorAt(0.6, 0.8)));
+}
+
+TEST(RasterTest, MaterializeKeepsTheContentOfMovedAndCutPictures) {
+    // A decoded or 8-bit picture is fixed straight from its own pixels unless it was cut.
+    const Image picture = quadrantImage(20, 10);
+    struct Case {
+        const char* name;
+        Image image;
+        int left, top;
+    };
+    for (const Case& c :
+         {Case{"as it is", picture, 0, 0}, Case{"moved", picture.translated(3, -2), 0, 0},
+          Case{"cut", picture.cropped({10, 0, 10, 5}), 10, 5}}) {
+        const Image fixed = valueOf(CVHelper::materialize(c.image));
+        EXPECT_EQ(fixed.extent(), (RectD{0, 0, c.image.width(), c.image.height()})) << c.name;
+        const Raster before = rasterOf(picture);
+        const Raster after = rasterOf(fixed);
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{after.width() - 1, 0}, std::pair{0, after.height() - 1}}) {
+            EXPECT_TRUE(colorNear(after.pixel(x, y), before.pixel(x + c.left, y + c.top)))
+                << c.name << " " << x << ", " << y;
+        }
+    }
 }
 
 TEST(RasterTest, MaterializeRefusesExtentsWithoutWholePixels) {
