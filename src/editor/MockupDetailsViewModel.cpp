@@ -11,6 +11,7 @@
 #include "catalogue/Browsing.h"
 #include "catalogue/MockupQueries.h"
 #include "editor/ColorThumbnails.h"
+#include "editor/ExportFile.h"
 #include "editor/MainThread.h"
 #include "editor/RasterImage.h"
 #include "platform/ImageCache.h"
@@ -55,7 +56,15 @@ MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* 
     , m_config(config)
     , m_services(std::move(services))
     , m_images(m_services.downloader->cache())
-    , m_assets(std::make_shared<AssetCache>()) {}
+    , m_assets(std::make_shared<AssetCache>())
+    , m_colorSwatches(new ColorSwatchModel(this))
+    , m_screenSlots(new ScreenSlotModel(this))
+    , m_exportFolder(defaultExportFolder()) {
+    connect(this, &MockupDetailsViewModel::configurationChanged, this,
+            &MockupDetailsViewModel::refreshSlots);
+    connect(this, &MockupDetailsViewModel::configurationChanged, this,
+            &MockupDetailsViewModel::refreshBackground);
+}
 
 MockupDetailsViewModel::~MockupDetailsViewModel() {
     leave();
@@ -272,6 +281,7 @@ void MockupDetailsViewModel::finishLoad(bool succeeded) {
         Q_EMIT loadFinished(false);
         return;
     }
+    refreshSwatches();
     seedDefaultImages();
     renderPreview([this] {
         setLoading(false);

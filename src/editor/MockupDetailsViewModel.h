@@ -7,8 +7,12 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +21,10 @@
 #include "app/AppServices.h"
 #include "catalogue/Mockup.h"
 #include "common/Geometry.h"
+#include "common/Result.h"
+#include "editor/ColorSwatchModel.h"
 #include "editor/RenderCoalescer.h"
+#include "editor/ScreenSlotModel.h"
 #include "render/MockupConfigurations.h"
 #include "render/Renderer.h"
 
@@ -51,7 +58,7 @@ class MockupDetailsViewModel : public QObject {
     /// Share of the mockup's files downloaded during a load, 0 to 1.
     Q_PROPERTY(double loadProgress READ loadProgress NOTIFY loadProgressChanged)
     /// The latest preview; null until the first render ends.
-    Q_PROPERTY(QImage preview READ preview NOTIFY previewChanged)
+    Q_PROPERTY(QVariant preview READ previewVariant NOTIFY previewChanged)
     Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged)
     /// Previews finished so far.
     Q_PROPERTY(int renderCount READ renderCount NOTIFY previewChanged)
@@ -61,6 +68,38 @@ class MockupDetailsViewModel : public QObject {
                    showErrorAlertChanged)
     Q_PROPERTY(bool showRenderErrorAlert READ showRenderErrorAlert WRITE setShowRenderErrorAlert
                    NOTIFY showRenderErrorAlertChanged)
+
+    Q_PROPERTY(corvisto::ColorSwatchModel* colorSwatches READ colorSwatches CONSTANT)
+    Q_PROPERTY(corvisto::ScreenSlotModel* screenSlots READ screenSlots CONSTANT)
+
+    // The info panel; the frame's size is known once the files are loaded.
+    Q_PROPERTY(QString infoCategory READ infoCategory CONSTANT)
+    Q_PROPERTY(QString authorName READ authorName CONSTANT)
+    Q_PROPERTY(QString authorUrl READ authorUrl CONSTANT)
+    Q_PROPERTY(int screenCount READ screenCount CONSTANT)
+    Q_PROPERTY(QSize frameSize READ frameSize NOTIFY frameSizeChanged)
+
+    /// The background gradient drawn 150 by 150.
+    Q_PROPERTY(QVariant gradientThumbnail READ gradientThumbnailVariant NOTIFY configurationChanged)
+    Q_PROPERTY(bool hasBackgroundImage READ hasBackgroundImage NOTIFY backgroundImageChanged)
+    Q_PROPERTY(
+        QVariant backgroundThumbnail READ backgroundThumbnailVariant NOTIFY backgroundImageChanged)
+    Q_PROPERTY(QString backgroundCaption READ backgroundCaption NOTIFY backgroundImageChanged)
+    /// The slot a paste goes to: a screen layer's id, or "background".
+    Q_PROPERTY(
+        QString selectedSlot READ selectedSlot WRITE setSelectedSlot NOTIFY selectedSlotChanged)
+    /// Why the last picture handed in was refused; empty when it was taken.
+    Q_PROPERTY(QString pictureMessage READ pictureMessage NOTIFY pictureMessageChanged)
+
+    /// The file of the last export, shown in the share panel.
+    Q_PROPERTY(QUrl exportedFile READ exportedFile NOTIFY exportedFileChanged)
+    Q_PROPERTY(QString exportedFileName READ exportedFileName NOTIFY exportedFileChanged)
+    /// Where "Save As..." suggests to save the export: its name in the Pictures folder.
+    Q_PROPERTY(QUrl suggestedSaveFile READ suggestedSaveFile NOTIFY exportedFileChanged)
+    Q_PROPERTY(bool showSharePanel READ showSharePanel WRITE setShowSharePanel NOTIFY
+                   showSharePanelChanged)
+    /// Where "Save As..." starts: the user's Pictures folder.
+    Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
 
     // Configuration fields the sections bind to; each write ends with a preview request.
     Q_PROPERTY(bool flip READ flip WRITE setFlip NOTIFY configurationChanged)
@@ -115,6 +154,7 @@ public:
     bool isRendering() const { return m_coalescer.isRunning(); }
     double loadProgress() const { return m_loadProgress; }
     QImage preview() const { return m_preview; }
+    QVariant previewVariant() const { return m_preview; }
     bool hasPreview() const { return !m_preview.isNull(); }
     int renderCount() const { return m_renderCount; }
     bool showResetAlert() const { return m_showResetAlert; }
@@ -138,6 +178,63 @@ public:
     void setBackgroundColor(const QColor& color);
     QString color() const;
     void setColor(const QString& color);
+
+    ColorSwatchModel* colorSwatches() const { return m_colorSwatches; }
+    ScreenSlotModel* screenSlots() const { return m_screenSlots; }
+    QString infoCategory() const;
+    QString authorName() const;
+    QString authorUrl() const;
+    int screenCount() const;
+    QSize frameSize() const { return m_frameSize; }
+    QImage gradientThumbnail() const;
+    QVariant gradientThumbnailVariant() const { return gradientThumbnail(); }
+    bool hasBackgroundImage() const { return m_configuration.backgroundImageData != nullptr; }
+    QImage backgroundThumbnail() const { return m_backgroundThumbnail; }
+    QVariant backgroundThumbnailVariant() const { return m_backgroundThumbnail; }
+    QString backgroundCaption() const;
+    QString selectedSlot() const { return m_selectedSlot; }
+    void setSelectedSlot(const QString& slot);
+    QString pictureMessage() const { return m_pictureMessage; }
+    QUrl exportedFile() const { return m_exportedFile; }
+    QString exportedFileName() const { return m_exportedFile.fileName(); }
+    QUrl suggestedSaveFile() const;
+    bool showSharePanel() const { return m_showSharePanel; }
+    void setShowSharePanel(bool show);
+    static QUrl picturesFolder();
+
+    /// The name of the background slot in the picture functions below.
+    static constexpr const char* kBackgroundSlot = "background";
+
+    /// A screen card's fill mode menu: "Aspect Fill" or "Stretch".
+    Q_INVOKABLE void setScreenFillMode(const QString& layerId, const QString& mode);
+    /// Puts a picture into a slot (a screen layer's id or kBackgroundSlot), as the photo
+    /// picker, a drop or a paste deliver it. Bytes that do not decode are refused: the slot
+    /// keeps its picture and pictureMessage says why. Whether the picture was taken.
+    bool putPicture(const QString& slot, ByteVector bytes);
+    /// The screen whose corners enclose the point (fractions of the frame picture, top-left
+    /// origin); else the selected slot, else screen 1. Where dropped pictures go.
+    Q_INVOKABLE QString screenAt(double x, double y) const;
+    /// The same with the bytes of a local file.
+    Q_INVOKABLE bool putPictureFile(const QString& slot, const QUrl& file);
+    /// The same with the clipboard's picture (or the picture file it names).
+    Q_INVOKABLE bool pastePicture(const QString& slot);
+    /// Applies new background picture adjustments (from the adjustments sheet).
+    void setBackgroundAdjustments(const ImageAdjustments& adjustments);
+
+    /// Renders the composition at export size and writes it to the export folder; then the
+    /// share panel opens, or the "Error" alert when the render or the write failed.
+    Q_INVOKABLE void exportMockup();
+    /// Copies the last export to `target` (a local file URL); whether it worked.
+    Q_INVOKABLE bool saveExportAs(const QUrl& target);
+    Q_INVOKABLE void copyExportToClipboard();
+    Q_INVOKABLE void openExport();
+    /// Where exports are written (a private folder of the user's by default).
+    void setExportFolder(std::filesystem::path folder) { m_exportFolder = std::move(folder); }
+    /// Saves the composition with its pictures beside it; whether it worked (else
+    /// pictureMessage says why).
+    Q_INVOKABLE bool saveComposition(const QUrl& file);
+    /// Opens a saved composition in place of the current one.
+    Q_INVOKABLE bool openComposition(const QUrl& file);
 
     /// The screen was shown: favourites, colour tab, and the first load unless it already
     /// happened.
@@ -171,8 +268,16 @@ Q_SIGNALS:
     void showResetAlertChanged();
     void showErrorAlertChanged();
     void showRenderErrorAlertChanged();
+    void frameSizeChanged();
+    void backgroundImageChanged();
+    void selectedSlotChanged();
+    void pictureMessageChanged();
+    void exportedFileChanged();
+    void showSharePanelChanged();
     /// A load ended; `succeeded` tells how.
     void loadFinished(bool succeeded);
+    /// An export ended; `succeeded` is false when nothing was shared.
+    void exportFinished(bool succeeded);
 
 private:
     void change(const std::function<void(MockupRenderConfiguration&)>& change, bool preview);
@@ -183,6 +288,11 @@ private:
     void setLoading(bool loading);
     void setLoadProgress(double progress);
     void selectFirstColor();
+    void refreshSlots();
+    void refreshSwatches();
+    void refreshBackground();
+    void setPictureMessage(const QString& message);
+    void finishExport(std::optional<Result<std::filesystem::path>> written, double seconds);
 
     Mockup m_mockup;
     MockupViewConfig* m_config;
@@ -190,6 +300,22 @@ private:
     std::shared_ptr<ImageCache> m_images;
     std::shared_ptr<AssetCache> m_assets;
     MockupRenderConfiguration m_configuration;
+    ColorSwatchModel* m_colorSwatches;
+    ScreenSlotModel* m_screenSlots;
+    QSize m_frameSize;
+    QImage m_backgroundThumbnail;
+    QString m_selectedSlot;
+    QString m_pictureMessage;
+    QUrl m_exportedFile;
+    bool m_showSharePanel = false;
+    std::filesystem::path m_exportFolder;
+    // Slot thumbnails of the current pictures, so an edit elsewhere does not redo them.
+    struct Thumbnail {
+        SharedBytes picture;
+        ImageAdjustments adjustments;
+        QImage image;
+    };
+    std::vector<Thumbnail> m_thumbnails;
     RenderCoalescer m_coalescer;
     // Completions of requests the running render covers, then of those the next one covers.
     std::vector<std::function<void()>> m_runningCompletions;

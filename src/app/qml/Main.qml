@@ -33,15 +33,18 @@ ApplicationWindow {
         browser: window.app.browser
         info: window.app.info
         intro: window.app.intro
-        onMockupOpened: (mockupId, title) => stack.push(editorPage, {
-                "mockupId": mockupId,
-                "mockupTitle": title
-            })
+        onMockupOpened: mockupId => {
+            const editor = window.app.openEditor(mockupId)
+            if (editor)
+                stack.push(editorPage, {
+                    "editor": editor
+                })
+        }
     }
 
     Component {
         id: editorPage
-        EditorPlaceholderPage {}
+        MockupDetailsView {}
     }
 
     LoadingOverlay {

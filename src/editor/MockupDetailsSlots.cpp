@@ -1,0 +1,250 @@
+// The editor's image slots, colour swatches, info panel and background picture.
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "app/PropertyUpdate.h"
+#include "catalogue/MockupQueries.h"
+#include "editor/MockupDetailsViewModel.h"
+#include "editor/RasterImage.h"
+#include "editor/SlotPicture.h"
+#include "platform/ImageCache.h"
+#include "render/Gradient.h"
+
+namespace corvisto {
+namespace {
+
+constexpr const char* kAspectFill = "Aspect Fill";
+constexpr const char* kStretch = "Stretch";
+
+QImage decodedThumbnail(const std::optional<SharedBytes>& bytes) {
+    if (!bytes) {
+        return {};
+    }
+    return QImage::fromData((*bytes)->data(), static_cast<int>((*bytes)->size()));
+}
+
+ByteVector toBytes(const QByteArray& data) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(data.constData());
+    return ByteVector(first, first + data.size());
+}
+
+}  // namespace
+
+QString MockupDetailsViewModel::infoCategory() const {
+    const QString category = QString::fromStdString(m_mockup.category).toLower();
+    return category == "ipad" ? QStringLiteral("tablet") : category;
+}
+
+QString MockupDetailsViewModel::authorName() const {
+    return m_mockup.author ? QString::fromStdString(m_mockup.author->name)
+                           : QStringLiteral("Unknown");
+}
+
+QString MockupDetailsViewModel::authorUrl() const {
+    return m_mockup.author && m_mockup.author->url ? QString::fromStdString(*m_mockup.author->url)
+                                                   : QString();
+}
+
+int MockupDetailsViewModel::screenCount() const {
+    return static_cast<int>(numberOfScreens(m_mockup));
+}
+
+void MockupDetailsViewModel::setSelectedSlot(const QString& slot) {
+    updateProperty(this, m_selectedSlot, slot, &MockupDetailsViewModel::selectedSlotChanged);
+}
+
+void MockupDetailsViewModel::setPictureMessage(const QString& message) {
+    updateProperty(this, m_pictureMessage, message, &MockupDetailsViewModel::pictureMessageChanged);
+}
+
+QImage MockupDetailsViewModel::gradientThumbnail() const {
+    const auto gradient = CVHelper::generateGradient(
+        m_configuration.backgroundGradientColors, m_configuration.backgroundGradientType, 150, 150);
+    const auto image = gradient ? toQImage(*gradient) : std::nullopt;
+    if (!image) {
+        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        return clear;
+    }
+    return *image;
+}
+
+QString MockupDetailsViewModel::backgroundCaption() const {
+    const auto size = m_configuration.backgroundImageData
+                          ? pictureSize(*m_configuration.backgroundImageData)
+                          : std::nullopt;
+    return QString::fromStdString(sizeCaption(size.value_or(SizeD{})));
+}
+
+void MockupDetailsViewModel::refreshSwatches() {
+    std::vector<ColorSwatchModel::Swatch> swatches;
+    for (const ColorVariation& variation : m_mockup.colorVariations) {
+        swatches.push_back({QString::fromStdString(variation.color),
+                            decodedThumbnail(m_images->bytes(variation.id))});
+    }
+    m_colorSwatches->setSwatches(std::move(swatches));
+    m_colorSwatches->setSelectedColor(color());
+    if (const auto frame = baseFrameSize(m_mockup, *m_images)) {
+        updateProperty(this, m_frameSize,
+                       QSize(static_cast<int>(frame->width), static_cast<int>(frame->height)),
+                       &MockupDetailsViewModel::frameSizeChanged);
+    }
+}
+
+void MockupDetailsViewModel::refreshSlots() {
+    m_colorSwatches->setSelectedColor(color());
+    const SizeD frame{static_cast<double>(m_frameSize.width()),
+                      static_cast<double>(m_frameSize.height())};
+    std::vector<Thumbnail> thumbnails;
+    std::vector<ScreenSlotModel::Slot> slots;
+    const auto screens = screenLayers(m_mockup);
+    const auto& dictionary = m_configuration.layersConfigDictionary;
+    for (std::size_t n = 0; n < screens.size() && !dictionary.empty(); ++n) {
+        const auto found = dictionary.find(screens[n]->id);
+        if (found == dictionary.end()) {
+            continue;
+        }
+        const LayerRenderConfiguration& slot = found->second;
+        const ImageAdjustments adjustments = slot.adjustments.value_or(ImageAdjustments{});
+        QImage thumbnail;
+        if (slot.data) {
+            const auto known =
+                std::find_if(m_thumbnails.begin(), m_thumbnails.end(), [&](const Thumbnail& t) {
+                    return t.picture == slot.data && t.adjustments == adjustments;
+                });
+            if (known != m_thumbnails.end()) {
+                thumbnail = known->image;
+            } else if (const auto made =
+                           slotThumbnail(m_mockup, *slot.data, adjustments, *m_images)) {
+                thumbnail = toQImage(*made);
+            }
+            thumbnails.push_back({slot.data, adjustments, thumbnail});
+        }
+        const SizeD fraction = screenLayerSize(*screens[n]).value_or(SizeD{});
+        slots.push_back(
+            {QString::fromStdString(screens[n]->id), QStringLiteral("Image %1").arg(n + 1),
+             QString::fromStdString(
+                 sizeCaption({fraction.width * frame.width, fraction.height * frame.height})),
+             slot.aspectFill ? kAspectFill : kStretch, thumbnail});
+    }
+    m_thumbnails = std::move(thumbnails);
+    m_screenSlots->setSlots(std::move(slots));
+}
+
+void MockupDetailsViewModel::refreshBackground() {
+    QImage thumbnail;
+    if (const SharedBytes& picture = m_configuration.backgroundImageData) {
+        const auto made = slotThumbnail(
+            m_mockup, *picture,
+            m_configuration.backgroundImageAdjustments.value_or(ImageAdjustments{}), *m_images);
+        if (made) {
+            thumbnail = toQImage(*made);
+        }
+    }
+    if (thumbnail.cacheKey() != m_backgroundThumbnail.cacheKey()) {
+        m_backgroundThumbnail = thumbnail;
+        Q_EMIT backgroundImageChanged();
+    }
+}
+
+void MockupDetailsViewModel::setScreenFillMode(const QString& layerId, const QString& mode) {
+    const std::string id = layerId.toStdString();
+    const auto found = m_configuration.layersConfigDictionary.find(id);
+    if (found == m_configuration.layersConfigDictionary.end() ||
+        found->second.aspectFill == (mode == kAspectFill)) {
+        return;
+    }
+    edit([&](MockupRenderConfiguration& configuration) {
+        configuration.layersConfigDictionary.at(id).aspectFill = mode == kAspectFill;
+    });
+}
+
+bool MockupDetailsViewModel::putPicture(const QString& slot, ByteVector bytes) {
+    const std::string id = slot.toStdString();
+    const bool background = slot == kBackgroundSlot;
+    if (!background && !m_configuration.layersConfigDictionary.contains(id)) {
+        return false;
+    }
+    auto accepted = acceptPicture(std::move(bytes));
+    if (!accepted) {
+        setPictureMessage(QString::fromStdString(accepted.error().message));
+        return false;
+    }
+    setPictureMessage({});
+    edit([&](MockupRenderConfiguration& configuration) {
+        if (background) {
+            // A new background picture starts unadjusted, in the middle.
+            configuration.backgroundImageData = *accepted;
+            configuration.backgroundImageAdjustments = std::nullopt;
+            configuration.backgroundImagePosition = PointD{};
+        } else {
+            configuration.layersConfigDictionary.at(id).data = *accepted;
+        }
+    });
+    return true;
+}
+
+void MockupDetailsViewModel::setBackgroundAdjustments(const ImageAdjustments& adjustments) {
+    edit([&](MockupRenderConfiguration& configuration) {
+        configuration.backgroundImageAdjustments = adjustments;
+    });
+}
+
+QString MockupDetailsViewModel::screenAt(double x, double y) const {
+    const auto screens = screenLayers(m_mockup);
+    for (const LayerPtr& screen : screens) {
+        if (!screen->cornerPositions) {
+            continue;
+        }
+        const CornerPosition& c = *screen->cornerPositions;
+        const auto [left, right] = std::minmax({c.tl.x, c.tr.x, c.br.x, c.bl.x});
+        const auto [top, bottom] = std::minmax({c.tl.y, c.tr.y, c.br.y, c.bl.y});
+        if (x >= left && x <= right && y >= top && y <= bottom) {
+            return QString::fromStdString(screen->id);
+        }
+    }
+    if (!m_selectedSlot.isEmpty() || screens.empty()) {
+        return m_selectedSlot;
+    }
+    return QString::fromStdString(screens.front()->id);
+}
+
+bool MockupDetailsViewModel::putPictureFile(const QString& slot, const QUrl& file) {
+    QFile picture(file.toLocalFile());
+    if (!file.isLocalFile() || !picture.open(QIODevice::ReadOnly)) {
+        setPictureMessage(QStringLiteral("This file cannot be read."));
+        return false;
+    }
+    return putPicture(slot, toBytes(picture.readAll()));
+}
+
+bool MockupDetailsViewModel::pastePicture(const QString& slot) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr) {
+        return false;
+    }
+    // Encoded bytes are taken as they are, so nothing is lost to a re-encode.
+    for (const char* format : {"image/png", "image/jpeg", "image/webp", "image/heic"}) {
+        if (data->hasFormat(format)) {
+            return putPicture(slot, toBytes(data->data(format)));
+        }
+    }
+    if (data->hasImage()) {
+        return putPicture(slot, pngBytes(qvariant_cast<QImage>(data->imageData())));
+    }
+    if (data->hasUrls() && data->urls().front().isLocalFile()) {
+        return putPictureFile(slot, data->urls().front());
+    }
+    setPictureMessage(QStringLiteral("The clipboard holds no picture."));
+    return false;
+}
+
+QUrl MockupDetailsViewModel::picturesFolder() {
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
+
+}  // namespace corvisto

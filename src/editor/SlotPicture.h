@@ -1,0 +1,42 @@
+// The pictures of image slots: checking what the user hands in, sizes, captions, thumbnails.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "catalogue/Mockup.h"
+#include "common/Bytes.h"
+#include "common/Geometry.h"
+#include "common/Result.h"
+#include "platform/ImageSource.h"
+#include "render/MockupConfigurations.h"
+#include "render/Raster.h"
+
+namespace corvisto {
+
+/// The longer side of a slot thumbnail, in pixels.
+inline constexpr double kSlotThumbnailSide = 400;
+
+/// What the user is told when bytes handed in are not a picture we read.
+inline constexpr const char* kNotAPictureMessage = "This file is not a picture Corvisto can read.";
+
+/// The bytes when they hold a picture we can read (PNG, JPEG, WebP, HEIF within the size
+/// limit); otherwise an error with kNotAPictureMessage.
+[[nodiscard]] Result<SharedBytes> acceptPicture(ByteVector bytes);
+
+/// The pixel size of the encoded picture; nothing when it does not decode.
+std::optional<SizeD> pictureSize(const ByteVector& bytes);
+
+/// "640x480 px": each side truncated towards zero.
+std::string sizeCaption(SizeD size);
+
+/// The picture scaled to kSlotThumbnailSide on its longer side (smaller ones are enlarged),
+/// with `adjustments` applied; nothing when it does not decode.
+std::optional<Raster> slotThumbnail(const Mockup& mockup, const ByteVector& bytes,
+                                    const ImageAdjustments& adjustments, const ImageSource& images);
+
+/// The pixel size of the mockup's base frame picture (its first "FRAME" layer's file, without
+/// colour variations) as stored in `images`; nothing when it is not there or does not decode.
+std::optional<SizeD> baseFrameSize(const Mockup& mockup, const ImageSource& images);
+
+}  // namespace corvisto

@@ -1,0 +1,78 @@
+// The background picture: a "Select" button until there is one, then its card.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvisto
+
+Item {
+    id: root
+
+    required property MockupDetailsViewModel editor
+    required property EditorSheetHost sheetHost
+
+    objectName: "backgroundImageCard"
+    implicitHeight: root.editor.hasBackgroundImage ? card.implicitHeight : selectRow.implicitHeight
+
+    RowLayout {
+        id: selectRow
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: !root.editor.hasBackgroundImage
+        Label {
+            text: "Background Image"
+            Layout.fillWidth: true
+        }
+        AbstractButton {
+            objectName: "selectBackgroundButton"
+            implicitWidth: implicitContentWidth + 20
+            implicitHeight: implicitContentHeight + 20
+            background: Rectangle {
+                radius: 10
+                color: Looks.systemBlue
+            }
+            contentItem: RowLayout {
+                Symbol {
+                    name: "photo"
+                    color: "white"
+                    size: 18
+                }
+                Label {
+                    text: "Select"
+                    color: "white"
+                }
+            }
+            onClicked: picker.open()
+        }
+    }
+
+    ImageCardView {
+        id: card
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: root.editor.hasBackgroundImage
+        editor: root.editor
+        slotId: "background"
+        title: "Background Image"
+        caption: root.editor.backgroundCaption
+        thumbnail: root.editor.backgroundThumbnail
+        showFillMenu: false
+        editReady: root.sheetHost.adjustmentsReady
+        onEditRequested: root.sheetHost.openBackgroundAdjustments()
+    }
+
+    PhotoPicker {
+        id: picker
+        currentFolder: root.editor.picturesFolder
+        onAccepted: root.editor.putPictureFile("background", selectedFile)
+    }
+
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        enabled: !root.editor.hasBackgroundImage
+        onDropped: event => {
+            if (event.hasUrls && root.editor.putPictureFile("background", event.urls[0]))
+                event.accept()
+        }
+    }
+}

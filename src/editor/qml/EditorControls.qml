@@ -1,0 +1,92 @@
+// The controls column: the sections (one tab at a time on phones) above the bottom bar.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvisto
+
+Rectangle {
+    id: root
+
+    required property MockupDetailsViewModel editor
+    required property EditorSheetHost sheetHost
+    required property bool phone
+
+    color: "#f2f2f7"
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: root.phone ? 10 : 0
+        spacing: 10
+
+        RowLayout {
+            objectName: "sectionTabs"
+            visible: root.phone
+            Layout.fillWidth: true
+            spacing: 2
+            Repeater {
+                model: root.editor.imageTabTitles
+                // Delegates reach the screen by id; Qt 6.4's qmllint cannot tell that they may.
+                // qmllint disable unqualified
+                Button {
+                    required property string modelData
+                    objectName: "tab" + modelData
+                    Layout.fillWidth: true
+                    text: modelData
+                    flat: true
+                    checkable: true
+                    checked: root.editor.selectedTab === modelData
+                    font.pixelSize: 13
+                    onClicked: root.editor.selectedTab = modelData
+                }
+                // qmllint enable unqualified
+            }
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "sectionScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+            ColumnLayout {
+                width: scroll.availableWidth
+                spacing: 0
+
+                InfoSection {
+                    Layout.fillWidth: true
+                    visible: !root.phone || root.editor.selectedTab === "Info"
+                    editor: root.editor
+                    phone: root.phone
+                }
+                ColorsSection {
+                    Layout.fillWidth: true
+                    visible: root.editor.hasColorVariations && (!root.phone || root.editor.selectedTab === "Colors")
+                    editor: root.editor
+                    phone: root.phone
+                }
+                MockupSection {
+                    Layout.fillWidth: true
+                    visible: !root.phone || root.editor.selectedTab === "Mockup"
+                    editor: root.editor
+                    sheetHost: root.sheetHost
+                    phone: root.phone
+                }
+                LayersSection {
+                    Layout.fillWidth: true
+                    visible: !root.phone || root.editor.selectedTab === "Layers"
+                    editor: root.editor
+                    sheetHost: root.sheetHost
+                    phone: root.phone
+                }
+            }
+        }
+
+        BottomBar {
+            Layout.fillWidth: true
+            Layout.margins: root.phone ? 0 : 10
+            editor: root.editor
+        }
+    }
+}

@@ -1,0 +1,105 @@
+// What to do with an export: save a copy, copy it to the clipboard, or open it.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Corvisto
+
+Dialog {
+    id: root
+
+    required property MockupDetailsViewModel editor
+    /// Why the last "Save As..." failed; empty when it did not.
+    property string saveError
+
+    objectName: "sharePanel"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent.width - 40, 340)
+    modal: true
+    title: "Export"
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onClosed: editor.showSharePanel = false
+    Connections {
+        target: root.editor
+        function onShowSharePanelChanged() {
+            if (root.editor.showSharePanel)
+                root.open()
+        }
+    }
+    background: Rectangle {
+        radius: 12
+        color: "white"
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
+        Label {
+            Layout.fillWidth: true
+            text: root.editor.exportedFileName
+            elide: Text.ElideMiddle
+            color: Looks.systemGray
+        }
+        ShareButton {
+            objectName: "saveAsButton"
+            text: "Save As..."
+            symbol: "square.and.arrow.down.on.square"
+            onClicked: saveDialog.open()
+        }
+        ShareButton {
+            objectName: "copyButton"
+            text: "Copy to clipboard"
+            symbol: "doc.on.doc"
+            onClicked: {
+                root.editor.copyExportToClipboard()
+                root.close()
+            }
+        }
+        ShareButton {
+            objectName: "openButton"
+            text: "Open"
+            symbol: "arrow.up.forward.app"
+            onClicked: {
+                root.editor.openExport()
+                root.close()
+            }
+        }
+        Label {
+            visible: root.saveError !== ""
+            text: root.saveError
+            color: "#ff3b30"
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            text: "Done"
+            flat: true
+            onClicked: root.close()
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        title: "Save As"
+        fileMode: FileDialog.SaveFile
+        currentFolder: root.editor.picturesFolder
+        selectedFile: root.editor.suggestedSaveFile
+        onAccepted: {
+            if (root.editor.saveExportAs(selectedFile)) {
+                root.saveError = ""
+                root.close()
+            } else {
+                root.saveError = "The picture could not be saved there."
+            }
+        }
+    }
+
+    component ShareButton: Button {
+        property string symbol
+        Layout.fillWidth: true
+        flat: true
+        icon.source: "image://symbol/" + symbol
+        display: AbstractButton.TextBesideIcon
+    }
+}
