@@ -16,9 +16,6 @@ using vips::VImage;
 
 namespace {
 
-// The value of 1 in the signed 16-bit pixels of a fast resize.
-constexpr double kFixedOne = 16383;
-
 bool isPositive(double value) {
     return value > 0 && std::isfinite(value);
 }
@@ -39,15 +36,10 @@ Image resized(const Image& image, double width, double height) {
     }
     const int targetWidth = engine::toInt(target.width());
     const int targetHeight = engine::toInt(target.height());
-    // 8-bit pixels are resampled premultiplied as signed 16-bit integers, on which libvips'
-    // kernels run several times faster than on float. 1 is 16383, which keeps the rounding
-    // far below an 8-bit step and leaves room for the kernel's over- and undershoot between
-    // its vertical and horizontal passes.
+    // 8-bit pixels are premultiplied as they are read, which spares a full-size float pass.
     const auto straight = ImageInternals::straightPixels(image);
     const VImage pixels = straight
                               ? straight->premultiply(VImage::option()->set("max_alpha", 255.0))
-                                    .linear(kFixedOne / 255, 0.5)
-                                    .cast(VIPS_FORMAT_SHORT)
                               : engine::pixelsIn(image, source);
     const VImage scaled =
         pixels
@@ -59,7 +51,7 @@ Image resized(const Image& image, double width, double height) {
             .embed(0, 0, targetWidth, targetHeight,
                    VImage::option()->set("extend", VIPS_EXTEND_COPY));
     return ImageInternals::make(
-        engine::clampPremultiplied(straight ? scaled.linear(1 / kFixedOne, 0) : scaled), target,
+        engine::clampPremultiplied(straight ? scaled.linear(1.0 / 255, 0) : scaled), target,
         extent);
 }
 

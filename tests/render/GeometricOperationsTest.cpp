@@ -57,8 +57,8 @@ TEST(LanczosResizeTest, ScalesTheExtentByAFactor) {
 }
 
 TEST(LanczosResizeTest, EightBitPicturesResizeAsFloatOnesDo) {
-    // 8-bit pictures take a 16-bit path; the same picture as float takes the float one. The
-    // picture changes colour at every pixel, the worst case for the 16-bit rounding.
+    // 8-bit pictures are premultiplied as they are read; the same picture as float takes the
+    // general path. The picture changes colour at every pixel, so any rounding shows.
     const Image eightBit = testing::makeImage(90, 60, [](int x, int y) {
         return Rgba{(x * 37 % 256) / 255.0, (y * 53 % 256) / 255.0, ((x + y) * 11 % 256) / 255.0,
                     (64 + (x * y) % 192) / 255.0};
@@ -73,7 +73,7 @@ TEST(LanczosResizeTest, EightBitPicturesResizeAsFloatOnesDo) {
         const Raster exact = rasterOf(valueOf(Utils::lanczosResize(floating, c.width, c.height)));
         for (int y = 0; y < exact.height(); ++y) {
             for (int x = 0; x < exact.width(); ++x) {
-                ASSERT_TRUE(colorNear(fast.pixel(x, y), exact.pixel(x, y)))
+                ASSERT_TRUE(colorNear(fast.pixel(x, y), exact.pixel(x, y), 1e-3))
                     << c.width << " x " << c.height << " at " << x << ", " << y;
             }
         }
@@ -175,6 +175,37 @@ TEST_F(PerspectiveTransformTest, SendsEachCornerToItsPointAndNothingOutside) {
         }
     }
     EXPECT_GT(outsideChecked, 1000);
+}
+
+TEST_F(PerspectiveTransformTest, AffineQuadrilateralsMatchNearlyAffineOnes) {
+    // Parallelograms take libvips' affine resampler, other quadrilaterals a coordinate map;
+    // moving one corner by a thousandth of a pixel must not change a pixel.
+    const Image busy = testing::makeImage(40, 30, [](int x, int y) {
+        return Rgba{(x * 29 % 256) / 255.0, (y * 41 % 256) / 255.0, 0.5,
+                    (128 + x * y % 128) / 255.0};
+    });
+    const Quad quads[] = {{{10, 5}, {90, 5}, {90, 65}, {10, 65}},
+                          {{12, 7}, {60, 15}, {56, 70}, {8, 62}},
+                          {{30, 4}, {70, 30}, {40, 80}, {0, 54}}};
+    for (const Quad& quad : quads) {
+        Quad nudged = quad;
+        nudged.bottomLeft.y += 0.001;
+        const Raster affine = rasterOf(valueOf(Utils::applyPerspectiveTransform(busy, quad)));
+        const Raster mapped = rasterOf(valueOf(Utils::applyPerspectiveTransform(busy, nudged)));
+        ASSERT_EQ(affine.width(), mapped.width());
+        ASSERT_EQ(affine.height(), mapped.height());
+        for (int y = 0; y < affine.height(); ++y) {
+            for (int x = 0; x < affine.width(); ++x) {
+                // Compared premultiplied: edge pixels hardly covered have no stable colour.
+                const Rgba a = affine.pixel(x, y);
+                const Rgba b = mapped.pixel(x, y);
+                ASSERT_TRUE(colorNear(
+                    {a.red * a.alpha, a.green * a.alpha, a.blue * a.alpha, a.alpha},
+                    {b.red * b.alpha, b.green * b.alpha, b.blue * b.alpha, b.alpha}, 0.01))
+                    << quad.topLeft.x << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(PerspectiveTransformTest, RefusesDegenerateQuadrilaterals) {
