@@ -78,6 +78,16 @@ Page {
         }
     }
 
+    // How far the mockup's files have come while they download (under the loading overlay).
+    ProgressBar {
+        objectName: "loadProgress"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: !root.editor.hasPreview && root.editor.loadProgress < 1
+        value: root.editor.loadProgress
+    }
+
     EditorSheetHost {
         id: sheetHost
         anchors.fill: parent

@@ -1,0 +1,161 @@
+// Editor figures against the real catalogue server on the sample catalogue: the time from
+// opening a mockup to its first preview (cold and warm image cache), the preview after a
+// one-field edit, and an export of a transparent and an opaque mockup.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppServices.h"
+#include "app/MockupViewConfig.h"
+#include "common/CatalogueServerProcess.h"
+#include "common/TempDir.h"
+#include "editor/MockupDetailsViewModel.h"
+
+namespace corvisto {
+namespace {
+
+/// Runs the event loop until `signal` of `sender` fires.
+template <typename Sender, typename Signal>
+void waitForSignal(Sender* sender, Signal signal) {
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+/// The sample catalogue served on loopback and its records, once per process.
+class Sample {
+public:
+    static Sample& get() {
+        static Sample sample;
+        return sample;
+    }
+
+    /// Services whose image cache lives in `folder`.
+    AppServices services(const std::filesystem::path& folder) const {
+        return AppServices::inFolder(folder, m_server->url());
+    }
+    const Mockup& mockup(const std::string& id) const {
+        for (const Mockup& mockup : m_config.mockups()) {
+            if (mockup.id == id) {
+                return mockup;
+            }
+        }
+        std::abort();
+    }
+    MockupViewConfig& config() { return m_config; }
+
+private:
+    Sample() : m_server(testing::CatalogueServerProcess::start(CORVISTO_SAMPLE_CATALOGUE)) {
+        if (!m_server) {
+            std::abort();
+        }
+        bool done = false;
+        services(m_folder.path()).loadCatalogue([&](Result<std::vector<Mockup>> loaded) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&, loaded = std::move(loaded)] {
+                    if (loaded) {
+                        m_config.setMockups(*loaded);
+                    }
+                    done = true;
+                },
+                Qt::QueuedConnection);
+        });
+        while (!done) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
+    testing::TempDir m_folder;
+    std::unique_ptr<testing::CatalogueServerProcess> m_server;
+    MockupViewConfig m_config;
+};
+
+/// An editor of one sample mockup, loaded, over a cache in `folder`.
+std::unique_ptr<MockupDetailsViewModel> openEditor(const std::string& id,
+                                                   const std::filesystem::path& folder) {
+    Sample& sample = Sample::get();
+    auto editor = std::make_unique<MockupDetailsViewModel>(sample.mockup(id), &sample.config(),
+                                                           sample.services(folder));
+    editor->appear();
+    waitForSignal(editor.get(), &MockupDetailsViewModel::loadFinished);
+    return editor;
+}
+
+// Tap to first preview with an empty image cache: download, thumbnails, seed, render.
+void BM_OpenToFirstPreviewCold(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<testing::TempDir>();
+        state.ResumeTiming();
+        auto editor = openEditor("iphone-14-pro", folder->path());
+        state.PauseTiming();
+        editor.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenToFirstPreviewCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with every file already in the image cache (a second opening).
+void BM_OpenToFirstPreviewWarm(benchmark::State& state) {
+    const testing::TempDir folder;
+    openEditor("iphone-14-pro", folder.path());
+    for (auto _ : state) {
+        auto editor = openEditor("iphone-14-pro", folder.path());
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenToFirstPreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From a switch in the Mockup section to the new preview on screen.
+void BM_PreviewAfterOneEdit(benchmark::State& state) {
+    const testing::TempDir folder;
+    auto editor = openEditor("iphone-14-pro", folder.path());
+    for (auto _ : state) {
+        editor->setGlare(!editor->glare());
+        waitForSignal(editor.get(), &MockupDetailsViewModel::previewChanged);
+    }
+}
+BENCHMARK(BM_PreviewAfterOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Export at the frame's own size, encoded and written: 16-bit PNG, then JPEG.
+void BM_Export(benchmark::State& state, const std::string& id) {
+    const testing::TempDir folder;
+    auto editor = openEditor(id, folder.path());
+    editor->setExportFolder(folder.path() / "exports");
+    for (auto _ : state) {
+        editor->exportMockup();
+        waitForSignal(editor.get(), &MockupDetailsViewModel::exportFinished);
+    }
+}
+BENCHMARK_CAPTURE(BM_Export, transparent_png, std::string("iphone-14-pro"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, opaque_jpeg, std::string("iphone-12-desk"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace corvisto
+
+int main(int argc, char** argv) {
+    // The catalogue server binary sits beside this one.
+    const auto here = std::filesystem::absolute(argv[0]).parent_path();
+    ::setenv("CORVISTO_BIN_DIR", here.c_str(), 0);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
