@@ -1,6 +1,8 @@
 // The background: cover size, window offsets of pan and zoom, and every kind of fill.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "render/Background.h"
 #include "render/ImageDecoding.h"
 #include "render/ImageTestSupport.h"
@@ -94,6 +96,23 @@ TEST_F(BackgroundTest, TheDefaultGradientRunsFromBlueAtTheTopToGreenAtTheBottom)
     const Raster raster = rasterOf(background);
     EXPECT_TRUE(colorNear(raster.pixel(70, 0), standard_colors::kBlue, 0.01));
     EXPECT_TRUE(colorNear(raster.pixel(70, 279), standard_colors::kGreen, 0.01));
+}
+
+TEST_F(BackgroundTest, AGradientWithoutColoursGivesNoBackgroundAndOneColourFillsTheCanvas) {
+    m_configuration.backgroundFill = "Gradient";
+    for (const int type : {1, 2, 3}) {
+        m_configuration.backgroundGradientType = type;
+        m_configuration.backgroundGradientColors.clear();
+        const auto none = make();
+        ASSERT_TRUE(none.has_value()) << type;
+        EXPECT_FALSE(none->has_value()) << type;
+
+        m_configuration.backgroundGradientColors = {testing::kYellow};
+        const Raster raster = rasterOf(make()->value());
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{70, 140}, std::pair{139, 279}}) {
+            EXPECT_TRUE(colorNear(raster.pixel(x, y), testing::kYellow)) << type;
+        }
+    }
 }
 
 TEST_F(BackgroundTest, APictureIsResizedToCoverTheCanvas) {
