@@ -12,6 +12,9 @@ namespace {
 
 // libvips' built-in sRGB profile, embedded in every file we write.
 constexpr const char* kProfile = "srgb";
+// zlib's effort for PNG: 3 writes a 16-bit export of 1800 x 3600 in half the time of the
+// default 6, for files about a quarter larger.
+constexpr int kPngCompression = 3;
 
 ByteVector bytesOf(VipsBlob* encoded) {
     const engine::BlobPtr blob(encoded);
@@ -28,8 +31,10 @@ std::optional<ByteVector> encodePng(const Raster& raster) {
         // The interpretation must match the depth, or 16-bit output is scaled wrongly.
         const VImage tagged = raster.vipsImage().copy(VImage::option()->set(
             "interpretation", sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
-        return bytesOf(tagged.pngsave_buffer(
-            VImage::option()->set("profile", kProfile)->set("bitdepth", sixteen ? 16 : 8)));
+        return bytesOf(tagged.pngsave_buffer(VImage::option()
+                                                 ->set("profile", kProfile)
+                                                 ->set("bitdepth", sixteen ? 16 : 8)
+                                                 ->set("compression", kPngCompression)));
     });
 }
 
