@@ -12,7 +12,7 @@ struct Entry {
     const char* file;
 };
 
-constexpr std::array<Entry, 27> kSymbols{{
+constexpr std::array<Entry, 39> kSymbols{{
     {"iphone", "device-mobile"},
     {"ipad.landscape", "device-ipad-horizontal"},
     {"laptopcomputer", "device-laptop"},
@@ -40,6 +40,18 @@ constexpr std::array<Entry, 27> kSymbols{{
     {"magnifyingglass", "search"},
     {"chevron.backward", "chevron-left"},
     {"chevron.left", "chevron-left"},
+    {"square.and.arrow.down", "download"},
+    {"square.and.arrow.down.on.square", "device-floppy"},
+    {"paintpalette", "palette"},
+    {"arrow.left.and.right.righttriangle.left.righttriangle.right", "flip-vertical"},
+    {"move.3d", "arrows-move"},
+    {"crop", "crop"},
+    {"wand.and.stars.inverse", "wand"},
+    {"textbox", "forms"},
+    {"photo", "photo"},
+    {"switch.2", "adjustments-horizontal"},
+    {"doc.on.doc", "copy"},
+    {"arrow.up.forward.app", "external-link"},
 }};
 
 }  // namespace

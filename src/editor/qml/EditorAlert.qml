@@ -1,6 +1,7 @@
 // An alert of the editor: a title, a message, "Cancel" and optionally one action.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Corvisto
 
 Dialog {
@@ -46,7 +47,7 @@ Dialog {
             visible: root.actionText !== ""
             text: root.actionText
             flat: true
-            palette.buttonText: root.destructive ? "#ff3b30" : Looks.systemBlue
+            Material.foreground: root.destructive ? "#ff3b30" : Looks.systemBlue
             onClicked: root.accept()
         }
     }

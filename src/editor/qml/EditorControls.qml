@@ -36,6 +36,7 @@ Rectangle {
                     checkable: true
                     checked: root.editor.selectedTab === modelData
                     font.pixelSize: 13
+                    font.capitalization: Font.MixedCase
                     onClicked: root.editor.selectedTab = modelData
                 }
                 // qmllint enable unqualified

@@ -13,11 +13,13 @@ RowLayout {
     /// When set, the left value opens this address.
     property string title1Url
 
+    // Both cells share the width equally, whatever their texts.
+    readonly property real cellWidth: (width - 2 * spacing - 1) / 2
+
     spacing: 10
 
     ColumnLayout {
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
+        Layout.preferredWidth: root.cellWidth
         spacing: 5
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -41,8 +43,7 @@ RowLayout {
         color: "#c6c6c8"
     }
     ColumnLayout {
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
+        Layout.preferredWidth: root.cellWidth
         spacing: 5
         Label {
             Layout.alignment: Qt.AlignHCenter
