@@ -12,7 +12,7 @@ struct Entry {
     const char* file;
 };
 
-constexpr std::array<Entry, 39> kSymbols{{
+constexpr std::array<Entry, 46> kSymbols{{
     {"iphone", "device-mobile"},
     {"ipad.landscape", "device-ipad-horizontal"},
     {"laptopcomputer", "device-laptop"},
@@ -52,6 +52,13 @@ constexpr std::array<Entry, 39> kSymbols{{
     {"switch.2", "adjustments-horizontal"},
     {"doc.on.doc", "copy"},
     {"arrow.up.forward.app", "external-link"},
+    {"rectangle", "square"},
+    {"xmark.circle", "circle-x"},
+    {"arrow.counterclockwise", "rotate"},
+    {"checkmark.circle", "circle-check"},
+    {"arrow.down.to.line", "arrow-bar-to-down"},
+    {"arrow.right.to.line", "arrow-bar-to-right"},
+    {"smallcircle.circle", "circle-dot"},
 }};
 
 }  // namespace

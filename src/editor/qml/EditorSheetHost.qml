@@ -9,35 +9,78 @@ Item {
     required property MockupDetailsViewModel editor
 
     // Controls that open a sheet are enabled only while its flag is on.
-    property bool positionReady: false
-    property bool cropperReady: false
-    property bool adjustmentsReady: false
-    property bool gradientReady: false
+    property bool positionReady: true
+    property bool cropperReady: true
+    property bool adjustmentsReady: true
+    property bool gradientReady: true
     property bool textReady: false
     property bool logoReady: false
 
     // Position and rotation of the mockup, and of a background picture.
     function openPosition() {
+        return showSheet(positionSheet, {})
     }
 
     // The crop of the whole composition.
     function openCropper() {
+        return showSheet(cropperSheet, {})
     }
 
     // Colour adjustments of the device frame.
     function openFrameAdjustments() {
+        return showSheet(adjustmentsSheet, {
+            "target": "frame"
+        })
     }
 
     // Colour adjustments of one screen's picture.
     function openScreenAdjustments(layerId: string) {
+        return showSheet(adjustmentsSheet, {
+            "target": "screen",
+            "layerId": layerId
+        })
     }
 
     // Colour adjustments of the background picture.
     function openBackgroundAdjustments() {
+        return showSheet(adjustmentsSheet, {
+            "target": "background"
+        })
     }
 
     // The two colours and the kind of the background gradient.
     function openGradient() {
+        return showSheet(gradientSheet, {})
+    }
+
+    // Opens a new sheet of `component` on this editor, with `properties`, and returns it. The
+    // position, cropper, adjustments and gradient sheets destroy themselves when they close.
+    function showSheet(component: Component, properties: var): QtObject {
+        const sheet = component.createObject(host, Object.assign({
+            "editor": host.editor
+        }, properties))
+        sheet.open()
+        return sheet
+    }
+
+    Component {
+        id: positionSheet
+        PositionSheet {}
+    }
+
+    Component {
+        id: cropperSheet
+        ImageCropperSheet {}
+    }
+
+    Component {
+        id: adjustmentsSheet
+        ImageAdjustmentsSheet {}
+    }
+
+    Component {
+        id: gradientSheet
+        GradientSheet {}
     }
 
     // The text layer `layerId`, or a new one for "".
