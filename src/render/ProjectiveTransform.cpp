@@ -1,4 +1,4 @@
-// Projective transforms and bilinear resampling through them with libvips' mapim.
+// Projective transforms and bilinear resampling through them with libvips' affine or mapim.
 #include <cmath>
 
 #include "render/ProjectiveTransform_p.h"
@@ -92,8 +92,38 @@ PointD Matrix3::apply(PointD point) const {
             (m[3] * point.x + m[4] * point.y + m[5]) / w};
 }
 
+namespace {
+
+/// sampleProjective() for a transform without perspective (g = h = 0): libvips' affine
+/// resamples straight from the transform, with no per-pixel coordinate image.
+VImage sampleAffine(const VImage& source, const Matrix3& sourceToOutput, int width, int height) {
+    std::array<double, 6> m{};
+    for (std::size_t k = 0; k < m.size(); ++k) {
+        m[k] = sourceToOutput.m[k] / sourceToOutput.m[8];
+    }
+    // Pixel-area coordinates to libvips' coordinates, in which pixel (0, 0) lies at (0, 0).
+    const double odx = (m[0] + m[1]) * 0.5 + m[2] - 0.5;
+    const double ody = (m[3] + m[4]) * 0.5 + m[5] - 0.5;
+    return source.affine({m[0], m[1], m[3], m[4]},
+                         VImage::option()
+                             ->set("interpolate", vips::VInterpolate::new_from_name("bilinear"))
+                             ->set("oarea", std::vector<int>{0, 0, width, height})
+                             ->set("odx", odx)
+                             ->set("ody", ody)
+                             ->set("premultiplied", true)
+                             ->set("extend", VIPS_EXTEND_BACKGROUND)
+                             ->set("background", std::vector<double>{0, 0, 0, 0}));
+}
+
+}  // namespace
+
 VImage sampleProjective(const VImage& source, const Matrix3& outputToSource, int width, int height,
                         PointD inside) {
+    if (outputToSource.m[6] == 0 && outputToSource.m[7] == 0) {
+        if (const auto sourceToOutput = outputToSource.inverted()) {
+            return sampleAffine(source, *sourceToOutput, width, height);
+        }
+    }
     // Scale by the weight's sign at a valid point, so that valid points have w > 0.
     const double sign = outputToSource.weightAt(inside) < 0 ? -1 : 1;
     const auto& m = outputToSource.m;
