@@ -12,7 +12,7 @@ struct Entry {
     const char* file;
 };
 
-constexpr std::array<Entry, 46> kSymbols{{
+constexpr std::array<Entry, 50> kSymbols{{
     {"iphone", "device-mobile"},
     {"ipad.landscape", "device-ipad-horizontal"},
     {"laptopcomputer", "device-laptop"},
@@ -40,6 +40,17 @@ constexpr std::array<Entry, 46> kSymbols{{
     {"magnifyingglass", "search"},
     {"chevron.backward", "chevron-left"},
     {"chevron.left", "chevron-left"},
+    {"rectangle", "square"},
+    {"xmark.circle", "circle-x"},
+    {"arrow.counterclockwise", "rotate"},
+    {"checkmark.circle", "circle-check"},
+    {"arrow.down.to.line", "arrow-bar-to-down"},
+    {"arrow.right.to.line", "arrow-bar-to-right"},
+    {"smallcircle.circle", "circle-dot"},
+    {"t.square", "square-letter-t"},
+    {"pencil", "pencil"},
+    {"xmark.bin", "trash-x"},
+    {"plus.app", "square-plus"},
     {"square.and.arrow.down", "download"},
     {"square.and.arrow.down.on.square", "device-floppy"},
     {"paintpalette", "palette"},
@@ -52,13 +63,6 @@ constexpr std::array<Entry, 46> kSymbols{{
     {"switch.2", "adjustments-horizontal"},
     {"doc.on.doc", "copy"},
     {"arrow.up.forward.app", "external-link"},
-    {"rectangle", "square"},
-    {"xmark.circle", "circle-x"},
-    {"arrow.counterclockwise", "rotate"},
-    {"checkmark.circle", "circle-check"},
-    {"arrow.down.to.line", "arrow-bar-to-down"},
-    {"arrow.right.to.line", "arrow-bar-to-right"},
-    {"smallcircle.circle", "circle-dot"},
 }};
 
 }  // namespace
