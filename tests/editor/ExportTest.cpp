@@ -9,6 +9,7 @@
 
 #include "EditorSupport.h"
 #include "editor/ExportFile.h"
+#include "platform/Resources.h"
 #include "render/Renderer.h"
 
 namespace corvisto::testing {
@@ -95,6 +96,14 @@ TEST_F(ExportTest, WritesThePictureAtFrameSizeByTransparency) {
         auto editor = this->editor(c.id);
         editor->setExportFolder(exportFolder());
         ASSERT_TRUE(appear(*editor));
+        // The user's own picture by the card's action, and a gradient behind the mockup.
+        const QString screen =
+            editor->screenSlots()
+                ->data(editor->screenSlots()->index(0), ScreenSlotModel::LayerIdRole)
+                .toString();
+        ASSERT_TRUE(editor->putPicture(screen, **loadResource("wave3.jpg")));
+        editor->setBackgroundFill("Gradient");
+        ASSERT_TRUE(settle(*editor));
         const double before = editor->configuration().maxRenderSize;
         ASSERT_TRUE(exportNow(*editor)) << c.id;
 
