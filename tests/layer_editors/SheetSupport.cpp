@@ -8,6 +8,7 @@
 #include <QTest>
 #include <mutex>
 
+#include "app/SymbolImageProvider.h"
 #include "layer_editors/SheetViewModel.h"
 
 namespace corvisto::testing {
@@ -62,6 +63,7 @@ QObject* SheetFixture::showHost(int width, int height) {
     m_engine = std::make_unique<QQmlEngine>();
     // Where the module's qmldir lies among the resources.
     m_engine->addImportPath("qrc:/");
+    m_engine->addImageProvider("symbol", new SymbolImageProvider);
     QQmlComponent component(m_engine.get());
     component.setData(R"(
         import QtQuick

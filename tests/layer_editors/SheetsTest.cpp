@@ -326,5 +326,36 @@ TEST_F(SheetsTest, GradientPreviewsAndStoresExactlyTwoColours) {
               (std::vector<Rgba>{red, {0, 0, 1, 1}}));
 }
 
+TEST_F(SheetsTest, ScreenshotsAtPhoneAndTabletSizes) {
+    if (!std::getenv("CORVISTO_SHEET_SCREENSHOTS")) {
+        GTEST_SKIP() << "set CORVISTO_SHEET_SCREENSHOTS to a folder to take them";
+    }
+    m_editor->edit([](MockupRenderConfiguration& c) {
+        c.backgroundFill = std::string(background_fills::kImage);
+        c.backgroundImageData = makeSharedBytes(pngOf(twoColourFrame(900, 600)));
+    });
+    struct Size {
+        int width;
+        int height;
+        const char* name;
+    };
+    for (const Size size : {Size{390, 844, "phone"}, Size{1180, 820, "tablet"}}) {
+        m_window->resize(size.width, size.height);
+        for (const char* function :
+             {"openPosition", "openCropper", "openBackgroundAdjustments", "openGradient"}) {
+            QObject* sheet = openSheet(function);
+            if (function == std::string("openCropper")) {
+                auto* model = modelOf<ImageCroppingViewModel>(sheet);
+                ASSERT_TRUE(waitFor([&] { return model->isReady(); }));
+            } else {
+                ASSERT_TRUE(settle(sheet));
+            }
+            screenshot(m_window.get(), QString("%1-%2").arg(function, size.name));
+            QMetaObject::invokeMethod(sheet, "close");
+            ASSERT_TRUE(waitFor([&] { return !isOpen(sheet); }));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvisto::testing

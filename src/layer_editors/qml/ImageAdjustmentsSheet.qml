@@ -47,6 +47,8 @@ SheetPopup {
                 name: action.symbol
                 color: "white"
                 size: 20
+                Layout.preferredWidth: 20
+                Layout.preferredHeight: 20
             }
             Label {
                 text: action.text

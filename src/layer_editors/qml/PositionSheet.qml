@@ -28,6 +28,8 @@ SheetPopup {
             Symbol {
                 name: group.symbol
                 size: 18
+                Layout.preferredWidth: 18
+                Layout.preferredHeight: 18
             }
             Label {
                 text: group.heading
