@@ -13,8 +13,8 @@ Item {
     property bool cropperReady: true
     property bool adjustmentsReady: true
     property bool gradientReady: true
-    property bool textReady: false
-    property bool logoReady: false
+    property bool textReady: true
+    property bool logoReady: true
 
     // Position and rotation of the mockup, and of a background picture.
     function openPosition() {
@@ -85,9 +85,26 @@ Item {
 
     // The text layer `layerId`, or a new one for "".
     function openTextEditor(layerId: string) {
+        return showSheet(textSheet, {
+            "layerId": layerId
+        })
     }
 
     // The logo layer `layerId`, or a new one for "".
     function openLogoEditor(layerId: string) {
+        return showSheet(logoSheet, {
+            "layerId": layerId
+        })
+    }
+
+    // The text and logo sheets destroy themselves when they close.
+    Component {
+        id: textSheet
+        TextGeneratorView {}
+    }
+
+    Component {
+        id: logoSheet
+        LogoEditorView {}
     }
 }

@@ -1,0 +1,117 @@
+// The text and logo sheets' common part: a bar with "xmark", the title, the reset symbol where
+// there is one and "checkmark", the live preview, a notice, then the sheet's controls. It stays
+// above the on-screen keyboard while that is up.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvisto
+
+SheetPopup {
+    id: sheet
+
+    property string title
+    /// The picture shown: the latest preview, else the device picture.
+    property var previewImage
+    /// The reset symbol in the bar (the text sheet has one, the logo sheet not).
+    property bool hasReset: false
+    /// A message above the controls; none when empty.
+    property string notice
+    /// The sheet's controls.
+    default property alias controls: controlColumn.data
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+
+    signal closeRequested
+    signal confirmRequested
+    signal resetRequested
+
+    panelWidth: 620
+    focus: true
+    // Above the on-screen keyboard while it is up: the controls shrink the preview instead of
+    // going under the keyboard.
+    bottomPadding: 16 + keyboardHeight
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            Layout.bottomMargin: 2
+            spacing: 0
+            BarButton {
+                objectName: "closeButton"
+                symbol: "xmark"
+                onClicked: sheet.closeRequested()
+            }
+            // Keeps the title centred when the reset symbol is on the other side.
+            Item {
+                visible: sheet.hasReset
+                Layout.leftMargin: sheet.compact ? 8 : 25
+                implicitWidth: 40
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Label {
+                text: sheet.title
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            BarButton {
+                objectName: "resetButton"
+                visible: sheet.hasReset
+                Layout.rightMargin: sheet.compact ? 8 : 20
+                symbol: "arrow.counterclockwise"
+                onClicked: sheet.resetRequested()
+            }
+            BarButton {
+                objectName: "confirmButton"
+                symbol: "checkmark"
+                onClicked: sheet.confirmRequested()
+            }
+        }
+
+        PreviewSurface {
+            objectName: "preview"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 80
+            image: sheet.previewImage
+        }
+
+        Label {
+            objectName: "notice"
+            Layout.fillWidth: true
+            visible: sheet.notice !== ""
+            text: sheet.notice
+            color: "#ff3b30"
+            wrapMode: Text.Wrap
+        }
+
+        ScrollView {
+            id: controlScroll
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(controlColumn.implicitHeight, sheet.availableHeight * 0.62)
+            contentWidth: availableWidth
+            clip: true
+            ColumnLayout {
+                id: controlColumn
+                width: controlScroll.availableWidth
+                spacing: 8
+            }
+        }
+    }
+
+    component BarButton: ToolButton {
+        property string symbol
+        Accessible.name: symbol
+        contentItem: Symbol {
+            name: parent.symbol
+            size: 22
+            color: Looks.systemBlue
+        }
+    }
+}
