@@ -1,33 +1,18 @@
 // Colour thumbnails, made once per variation after the prefetch and kept in the image cache.
 #include "editor/ColorThumbnails.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 
+#include "editor/SlotPicture.h"
 #include "platform/ImageCache.h"
-#include "render/GeometricOperations.h"
-#include "render/ImageDecoding.h"
 #include "render/ImageEncoding.h"
 
 namespace corvisto {
 
 std::optional<ByteVector> makeColorThumbnail(std::span<const std::uint8_t> frameBytes) {
-    const auto decoded = decodeImage(frameBytes);
-    if (!decoded || decoded->isEmpty()) {
-        return std::nullopt;
-    }
-    const double factor = kColorThumbnailSide / std::max(decoded->width(), decoded->height());
-    const auto scaled = Utils::lanczosResize(*decoded, std::round(decoded->width() * factor),
-                                             std::round(decoded->height() * factor));
-    if (!scaled) {
-        return std::nullopt;
-    }
-    const auto raster = renderRaster(*scaled);
-    if (!raster) {
-        return std::nullopt;
-    }
-    return encodePng(*raster);
+    const auto scaled = decodeScaled(frameBytes, kColorThumbnailSide);
+    const auto raster = scaled ? renderRaster(*scaled) : std::nullopt;
+    return raster ? encodePng(*raster) : std::nullopt;
 }
 
 void storeColorThumbnails(const Mockup& mockup, ImageCache& cache) {

@@ -36,16 +36,20 @@ std::string sizeCaption(SizeD size) {
     return text;
 }
 
-std::optional<Raster> slotThumbnail(const Mockup& mockup, const ByteVector& bytes,
-                                    const ImageAdjustments& adjustments,
-                                    const ImageSource& images) {
+std::optional<Image> decodeScaled(std::span<const std::uint8_t> bytes, double side) {
     const auto decoded = decodeImage(bytes);
     if (!decoded || decoded->isEmpty()) {
         return std::nullopt;
     }
-    const double factor = kSlotThumbnailSide / std::max(decoded->width(), decoded->height());
-    const auto scaled = Utils::lanczosResize(*decoded, std::round(decoded->width() * factor),
-                                             std::round(decoded->height() * factor));
+    const double factor = side / std::max(decoded->width(), decoded->height());
+    return Utils::lanczosResize(*decoded, std::round(decoded->width() * factor),
+                                std::round(decoded->height() * factor));
+}
+
+std::optional<Raster> slotThumbnail(const Mockup& mockup, const ByteVector& bytes,
+                                    const ImageAdjustments& adjustments,
+                                    const ImageSource& images) {
+    const auto scaled = decodeScaled(bytes, kSlotThumbnailSide);
     const auto adjusted =
         scaled ? CVHelper::adjustImage(mockup, adjustments, *scaled, images) : std::nullopt;
     return adjusted ? renderRaster(*adjusted) : std::nullopt;

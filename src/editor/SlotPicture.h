@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "catalogue/Mockup.h"
@@ -9,6 +10,7 @@
 #include "common/Geometry.h"
 #include "common/Result.h"
 #include "platform/ImageSource.h"
+#include "render/Image.h"
 #include "render/MockupConfigurations.h"
 #include "render/Raster.h"
 
@@ -29,6 +31,10 @@ std::optional<SizeD> pictureSize(const ByteVector& bytes);
 
 /// "640x480 px": each side truncated towards zero.
 std::string sizeCaption(SizeD size);
+
+/// The encoded picture decoded and scaled (up or down, Lanczos) so that its longer side is
+/// `side` pixels, each side rounded with halves away from zero; nothing when it does not decode.
+std::optional<Image> decodeScaled(std::span<const std::uint8_t> bytes, double side);
 
 /// The picture scaled to kSlotThumbnailSide on its longer side (smaller ones are enlarged),
 /// with `adjustments` applied; nothing when it does not decode.
