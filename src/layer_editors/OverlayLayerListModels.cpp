@@ -16,6 +16,17 @@ std::vector<std::string> idsOf(const std::vector<Layer>& layers) {
     return ids;
 }
 
+// Removes the layers `layerId` from the list `member` of the editor's configuration.
+template <typename Layer>
+void deleteFrom(MockupDetailsViewModel* editor,
+                std::vector<Layer> MockupRenderConfiguration::*member, const QString& layerId) {
+    if (editor) {
+        editor->edit([&](MockupRenderConfiguration& configuration) {
+            layer_list::removeLayer(configuration.*member, layerId.toStdString());
+        });
+    }
+}
+
 }  // namespace
 
 OverlayLayerListModel::OverlayLayerListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -64,11 +75,7 @@ void OverlayLayerListModel::refresh() {
 TextLayerListModel::TextLayerListModel(QObject* parent) : OverlayLayerListModel(parent) {}
 
 void TextLayerListModel::deleteLayer(const QString& layerId) {
-    if (editor()) {
-        editor()->edit([id = layerId.toStdString()](MockupRenderConfiguration& configuration) {
-            layer_list::removeLayer(configuration.textLayers, id);
-        });
-    }
+    deleteFrom(editor(), &MockupRenderConfiguration::textLayers, layerId);
 }
 
 std::vector<std::string> TextLayerListModel::layerIds() const {
@@ -107,11 +114,7 @@ QHash<int, QByteArray> TextLayerListModel::roleNames() const {
 LogoLayerListModel::LogoLayerListModel(QObject* parent) : OverlayLayerListModel(parent) {}
 
 void LogoLayerListModel::deleteLayer(const QString& layerId) {
-    if (editor()) {
-        editor()->edit([id = layerId.toStdString()](MockupRenderConfiguration& configuration) {
-            layer_list::removeLayer(configuration.logoLayers, id);
-        });
-    }
+    deleteFrom(editor(), &MockupRenderConfiguration::logoLayers, layerId);
 }
 
 std::vector<std::string> LogoLayerListModel::layerIds() const {
