@@ -128,7 +128,9 @@ void MockupDetailsViewModel::setLoading(bool loading) {
         return;
     }
     m_holdsLoading = loading;
-    m_config->setIsLoading(loading);
+    if (m_config) {
+        m_config->setIsLoading(loading);
+    }
 }
 
 // --- Configuration ---------------------------------------------------------------------------

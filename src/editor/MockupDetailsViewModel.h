@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/AppServices.h"
+#include "app/MockupViewConfig.h"
 #include "catalogue/Mockup.h"
 #include "common/Geometry.h"
 #include "common/Result.h"
@@ -33,7 +35,6 @@ namespace corvisto {
 class AssetCache;
 class ImageCache;
 class ImageSource;
-class MockupViewConfig;
 
 /// State and procedures of the mockup editor screen. Main thread only: the configuration is
 /// read and written here, renders run on the thread pool on a snapshot taken when they start,
@@ -295,7 +296,8 @@ private:
     void finishExport(std::optional<Result<std::filesystem::path>> written, double seconds);
 
     Mockup m_mockup;
-    MockupViewConfig* m_config;
+    // The window may go first when the app shuts down while the editor still exists.
+    QPointer<MockupViewConfig> m_config;
     AppServices m_services;
     std::shared_ptr<ImageCache> m_images;
     std::shared_ptr<AssetCache> m_assets;
