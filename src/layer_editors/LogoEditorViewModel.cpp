@@ -35,6 +35,7 @@ void LogoEditorViewModel::start(const QImage& picture, LogoLayer layer, Added di
     m_picture = picture;
     m_didAddLogo = std::move(didAddLogo);
     m_kept = std::move(kept);
+    Q_EMIT pictureChanged();
     if (!picture.isNull()) {
         overlay_sheet::openLogoLayer(m_layer, sizeOf(picture));
     }

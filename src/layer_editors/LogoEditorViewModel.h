@@ -41,9 +41,9 @@ class LogoEditorViewModel : public SheetViewModel {
     /// A picked picture is being read.
     Q_PROPERTY(bool isReadingLogo READ isReadingLogo NOTIFY isReadingLogoChanged)
     /// The picture the logo is placed on, until the first preview is there.
-    Q_PROPERTY(QImage background READ background NOTIFY readyChanged)
-    Q_PROPERTY(double xPositionTo READ xPositionTo NOTIFY readyChanged)
-    Q_PROPERTY(double yPositionTo READ yPositionTo NOTIFY readyChanged)
+    Q_PROPERTY(QImage background READ background NOTIFY pictureChanged)
+    Q_PROPERTY(double xPositionTo READ xPositionTo NOTIFY pictureChanged)
+    Q_PROPERTY(double yPositionTo READ yPositionTo NOTIFY pictureChanged)
     Q_PROPERTY(double opacityFrom READ opacityFrom CONSTANT)
     Q_PROPERTY(double opacityTo READ opacityTo CONSTANT)
     Q_PROPERTY(double scaleFrom READ scaleFrom CONSTANT)
@@ -103,6 +103,9 @@ public:
 
 Q_SIGNALS:
     void layerChanged();
+    /// The picture, and with it the position sliders' ends, changed. Told before the layer's
+    /// place, so that a slider never clamps the place to its old end.
+    void pictureChanged();
     void logoChanged();
     void messageChanged();
     void isReadingLogoChanged();

@@ -29,6 +29,7 @@ void TextGeneratorViewModel::start(const QImage& picture, TextLayer layer,
     m_picture = picture;
     m_didGenerateText = std::move(didGenerateText);
     m_kept = std::move(kept);
+    Q_EMIT pictureChanged();
     if (picture.isNull()) {
         Q_EMIT layerChanged();
         fail();

@@ -39,10 +39,10 @@ class TextGeneratorViewModel : public SheetViewModel {
     /// Whether the renderer finds the font; a text in a missing font draws nothing.
     Q_PROPERTY(bool fontInstalled READ fontInstalled NOTIFY layerChanged)
     /// The picture the text is placed on, until the first preview is there.
-    Q_PROPERTY(QImage background READ background NOTIFY readyChanged)
+    Q_PROPERTY(QImage background READ background NOTIFY pictureChanged)
     // Slider ends; the position ends follow the picture's size.
-    Q_PROPERTY(double xPositionTo READ xPositionTo NOTIFY readyChanged)
-    Q_PROPERTY(double yPositionTo READ yPositionTo NOTIFY readyChanged)
+    Q_PROPERTY(double xPositionTo READ xPositionTo NOTIFY pictureChanged)
+    Q_PROPERTY(double yPositionTo READ yPositionTo NOTIFY pictureChanged)
     Q_PROPERTY(double rotationFrom READ rotationFrom CONSTANT)
     Q_PROPERTY(double rotationTo READ rotationTo CONSTANT)
     Q_PROPERTY(double fontSizeFrom READ fontSizeFrom CONSTANT)
@@ -109,6 +109,9 @@ public:
 
 Q_SIGNALS:
     void layerChanged();
+    /// The picture, and with it the position sliders' ends, changed. Told before the layer's
+    /// place, so that a slider never clamps the place to its old end.
+    void pictureChanged();
 
 protected:
     LivePreview::Job previewJob() const override;

@@ -90,6 +90,12 @@ TEST_F(OverlaySheetScreen, TextSheetStoresTheLayerOnCheckmarkAndSaysWhenTheFontI
         ASSERT_TRUE(sheet && settle(sheet));
         auto* model = sheet->property("model").value<TextGeneratorViewModel*>();
         EXPECT_FALSE(find("notice")) << "no notice while the font is installed";
+        // The sliders show the starting place, not a value clamped to their ends at opening.
+        QQuickItem* xSlider = find("xSlider");
+        ASSERT_TRUE(xSlider);
+        EXPECT_EQ(xSlider->property("value").toDouble(), model->xPosition());
+        EXPECT_EQ(xSlider->property("to").toDouble(), model->xPositionTo());
+        EXPECT_EQ(find("ySlider")->property("value").toDouble(), model->yPosition());
         screenshot(QString("text-sheet-%1").arg(size.name));
 
         model->setFontName("No Such Font Family");
