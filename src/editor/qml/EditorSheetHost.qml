@@ -1,6 +1,7 @@
 // Opens the editor's sheets. Placed once in the editor screen; each sheet's owner fills in
 // its own functions and turns its flag on when the sheet is ready to use.
 import QtQuick
+import QtQuick.Controls
 import Corvisto
 
 Item {
@@ -55,10 +56,10 @@ Item {
 
     // Opens a new sheet of `component` on this editor, with `properties`, and returns it. The
     // position, cropper, adjustments and gradient sheets destroy themselves when they close.
-    function showSheet(component: Component, properties: var): QtObject {
+    function showSheet(component: Component, properties: var): Popup {
         const sheet = component.createObject(host, Object.assign({
             "editor": host.editor
-        }, properties))
+        }, properties)) as Popup
         sheet.open()
         return sheet
     }

@@ -20,27 +20,6 @@ SheetPopup {
     panelWidth: 680
     panelHeight: 960
 
-    // Dashes along a line of `length` points; `vertical` turns it.
-    component DashedLine: Item {
-        id: line
-        property real length
-        property real dash: 4
-        property bool vertical: false
-        width: vertical ? 1 : length
-        height: vertical ? length : 1
-        Repeater {
-            model: Math.max(0, Math.ceil(line.length / (2 * line.dash)))
-            Rectangle {
-                required property int index
-                color: "white"
-                x: line.vertical ? 0 : index * 2 * line.dash
-                y: line.vertical ? index * 2 * line.dash : 0
-                width: line.vertical ? 1 : Math.min(line.dash, line.length - x)
-                height: line.vertical ? Math.min(line.dash, line.length - y) : 1
-            }
-        }
-    }
-
     component CornerHandle: Rectangle {
         id: handle
         property int directionX
@@ -136,12 +115,12 @@ SheetPopup {
                     border.color: Qt.rgba(1, 1, 1, 0.8)
                     border.width: Math.max(1, 2 * root.pixelScale)
 
-                    DashedLine {
+                    CropGuideLine {
                         anchors.verticalCenter: parent.verticalCenter
                         length: parent.width
                         dash: Math.max(3, 4 * root.pixelScale)
                     }
-                    DashedLine {
+                    CropGuideLine {
                         anchors.horizontalCenter: parent.horizontalCenter
                         length: parent.height
                         dash: Math.max(3, 4 * root.pixelScale)
