@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QVariant>
 
 #include "common/Geometry.h"
 
@@ -23,7 +24,8 @@ RectD fittedRect(SizeD image, SizeD area);
 class PreviewSurface : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    /// A QImage (a variant, as QML has no image value type).
+    Q_PROPERTY(QVariant image READ imageVariant WRITE setImageVariant NOTIFY imageChanged)
 
 public:
     explicit PreviewSurface(QQuickItem* parent = nullptr);
@@ -31,6 +33,8 @@ public:
     const QImage& image() const { return m_image; }
     /// Takes the next image of the stream; the same image (same data) again changes nothing.
     void setImage(const QImage& image);
+    QVariant imageVariant() const { return m_image; }
+    void setImageVariant(const QVariant& image) { setImage(image.value<QImage>()); }
 
     /// How many images have been uploaded to the scene graph so far.
     int uploadCount() const { return m_uploads; }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -23,7 +24,8 @@ class MockupDetailsViewModel;
 class ImageCroppingViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image NOTIFY imageChanged)
+    /// A QImage (a variant, as QML has no image value type).
+    Q_PROPERTY(QVariant image READ imageVariant NOTIFY imageChanged)
     Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageChanged)
     Q_PROPERTY(bool ready READ isReady NOTIFY imageChanged)
     Q_PROPERTY(bool failed READ hasFailed NOTIFY imageChanged)
@@ -55,6 +57,7 @@ public:
     Q_INVOKABLE void confirm();
 
     QImage image() const { return m_image; }
+    QVariant imageVariant() const { return m_image; }
     QSizeF imageSize() const { return m_image.size(); }
     bool isReady() const { return !m_image.isNull(); }
     bool hasFailed() const { return m_failed; }

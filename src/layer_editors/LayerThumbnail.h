@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QVariant>
 
 namespace corvisto {
 
@@ -14,7 +15,8 @@ namespace corvisto {
 class LayerThumbnail : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    /// A QImage (a variant, as QML has no image value type).
+    Q_PROPERTY(QVariant image READ imageVariant WRITE setImageVariant NOTIFY imageChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
 
@@ -23,6 +25,8 @@ public:
 
     QImage image() const { return m_image; }
     void setImage(const QImage& image);
+    QVariant imageVariant() const { return m_image; }
+    void setImageVariant(const QVariant& image) { setImage(image.value<QImage>()); }
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     double radius() const { return m_radius; }

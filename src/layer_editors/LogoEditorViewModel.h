@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -25,7 +26,7 @@ class MockupDetailsViewModel;
 /// over, closing otherwise keeps the edits of a stored layer in place and forgets a new one.
 /// A new picture replaces the logo only when it decodes; otherwise the layer keeps its picture
 /// and `message` says why. Main thread only.
-class LogoEditorViewModel : public SheetViewModel {
+class LogoEditorViewModel : public corvisto::SheetViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double xPosition READ xPosition WRITE setXPosition NOTIFY layerChanged)
@@ -33,7 +34,7 @@ class LogoEditorViewModel : public SheetViewModel {
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY layerChanged)
     Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY layerChanged)
     /// The logo as the row shows it; null while there is none.
-    Q_PROPERTY(QImage logoThumbnail READ logoThumbnail NOTIFY logoChanged)
+    Q_PROPERTY(QVariant logoThumbnail READ logoThumbnailVariant NOTIFY logoChanged)
     /// "640x480 px"; empty while there is no logo.
     Q_PROPERTY(QString logoCaption READ logoCaption NOTIFY logoChanged)
     /// Why the last picture was refused; empty after one was taken.
@@ -41,7 +42,7 @@ class LogoEditorViewModel : public SheetViewModel {
     /// A picked picture is being read.
     Q_PROPERTY(bool isReadingLogo READ isReadingLogo NOTIFY isReadingLogoChanged)
     /// The picture the logo is placed on, until the first preview is there.
-    Q_PROPERTY(QImage background READ background NOTIFY pictureChanged)
+    Q_PROPERTY(QVariant background READ backgroundVariant NOTIFY pictureChanged)
     Q_PROPERTY(double xPositionTo READ xPositionTo NOTIFY pictureChanged)
     Q_PROPERTY(double yPositionTo READ yPositionTo NOTIFY pictureChanged)
     Q_PROPERTY(double opacityFrom READ opacityFrom CONSTANT)
@@ -89,10 +90,12 @@ public:
     double opacity() const { return m_layer.opacity; }
     void setOpacity(double value) { setValue(m_layer.opacity, value); }
     QImage logoThumbnail() const { return m_logo ? m_logo->thumbnail : QImage(); }
+    QVariant logoThumbnailVariant() const { return logoThumbnail(); }
     QString logoCaption() const;
     QString message() const { return m_message; }
     bool isReadingLogo() const { return m_readingLogo; }
     QImage background() const { return m_picture; }
+    QVariant backgroundVariant() const { return m_picture; }
 
     double xPositionTo() const;
     double yPositionTo() const;

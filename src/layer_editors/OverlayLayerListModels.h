@@ -56,7 +56,7 @@ private:
 };
 
 /// One row per text layer: its id and its text.
-class TextLayerListModel : public OverlayLayerListModel {
+class TextLayerListModel : public corvisto::OverlayLayerListModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -85,7 +85,7 @@ private:
 };
 
 /// One row per logo layer: its id, its picture and the caption of its size.
-class LogoLayerListModel : public OverlayLayerListModel {
+class LogoLayerListModel : public corvisto::OverlayLayerListModel {
     Q_OBJECT
     QML_ELEMENT
 

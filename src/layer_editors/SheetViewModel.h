@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QVariant>
 
 #include "layer_editors/LivePreview.h"
 
@@ -17,8 +18,9 @@ class SheetViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The base of the sheet view models")
-    /// The latest preview; null until the first one is computed.
-    Q_PROPERTY(QImage preview READ preview NOTIFY previewChanged)
+    /// The latest preview (a QImage in a variant, as QML has no image value type); null until
+    /// the first one is computed.
+    Q_PROPERTY(QVariant preview READ previewVariant NOTIFY previewChanged)
     Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged)
     /// Previews shown so far.
     Q_PROPERTY(int previewCount READ previewCount NOTIFY previewChanged)
@@ -31,6 +33,7 @@ public:
     explicit SheetViewModel(QObject* parent = nullptr);
 
     QImage preview() const { return m_preview; }
+    QVariant previewVariant() const { return m_preview; }
     bool hasPreview() const { return !m_preview.isNull(); }
     int previewCount() const { return m_previewCount; }
     bool isReady() const { return m_ready; }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -22,7 +23,7 @@ class MockupDetailsViewModel;
 /// One text layer under edit. The sheet works on its own copy of the layer; "checkmark" hands
 /// it over (the editor stores it at the end of its list), closing otherwise keeps the edits of
 /// a stored layer in place and forgets a new one. Main thread only.
-class TextGeneratorViewModel : public SheetViewModel {
+class TextGeneratorViewModel : public corvisto::SheetViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY layerChanged)
@@ -39,7 +40,7 @@ class TextGeneratorViewModel : public SheetViewModel {
     /// Whether the renderer finds the font; a text in a missing font draws nothing.
     Q_PROPERTY(bool fontInstalled READ fontInstalled NOTIFY layerChanged)
     /// The picture the text is placed on, until the first preview is there.
-    Q_PROPERTY(QImage background READ background NOTIFY pictureChanged)
+    Q_PROPERTY(QVariant background READ backgroundVariant NOTIFY pictureChanged)
     // Slider ends; the position ends follow the picture's size.
     Q_PROPERTY(double xPositionTo READ xPositionTo NOTIFY pictureChanged)
     Q_PROPERTY(double yPositionTo READ yPositionTo NOTIFY pictureChanged)
@@ -97,6 +98,7 @@ public:
     void setBackgroundColor(const QColor& color);
     bool fontInstalled() const;
     QImage background() const { return m_picture; }
+    QVariant backgroundVariant() const { return m_picture; }
 
     double xPositionTo() const;
     double yPositionTo() const;

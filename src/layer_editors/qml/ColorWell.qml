@@ -1,4 +1,5 @@
 // A round colour swatch that opens a colour picker without opacity.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs

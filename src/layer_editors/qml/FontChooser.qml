@@ -1,5 +1,6 @@
 // The font chooser: a searchable list of the installed font families, each drawn in its own
 // face; a tap writes the family's name.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -33,7 +34,8 @@ Popup {
         id: families
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
         RowLayout {
             Layout.fillWidth: true

@@ -1,5 +1,6 @@
 // The logo picture row of the logo sheet: the picture, its size, and "plus.app" to pick
 // another. A picture file dropped on the row, or pasted, does the same.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -70,7 +71,8 @@ Item {
     }
 
     Shortcut {
-        sequences: [StandardKey.Paste]
+        // Qt 6.4's linter does not see QtQuick's StandardKey enumeration (a value type's export).
+        sequences: [StandardKey.Paste] // qmllint disable unqualified
         onActivated: row.model.paste()
     }
 

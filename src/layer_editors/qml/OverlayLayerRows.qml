@@ -1,5 +1,6 @@
 // The text rows, then the logo rows, of the editor's layer list, each followed by a divider
 // except the last entry.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Corvisto

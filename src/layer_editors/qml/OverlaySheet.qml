@@ -18,7 +18,7 @@ SheetPopup {
     property string notice
     /// The sheet's controls.
     default property alias controls: controlColumn.data
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardHeight: InputMethod.visible ? InputMethod.keyboardRectangle.height : 0
 
     signal closeRequested
     signal confirmRequested
@@ -30,7 +30,8 @@ SheetPopup {
     // going under the keyboard.
     bottomPadding: 16 + keyboardHeight
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 12
 
         RowLayout {
@@ -106,10 +107,11 @@ SheetPopup {
     }
 
     component BarButton: ToolButton {
+        id: barButton
         property string symbol
         Accessible.name: symbol
         contentItem: Symbol {
-            name: parent.symbol
+            name: barButton.symbol
             size: 22
             color: Looks.systemBlue
         }
