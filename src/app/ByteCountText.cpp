@@ -8,6 +8,8 @@
 
 namespace corvisto {
 
+// Hand-written because neither g_format_size ("1.5 kB", "0 bytes") nor
+// QLocale::formattedDataSize gives the required "Zero KB" and per-unit precision.
 std::string fileSizeText(std::uint64_t bytes) {
     if (bytes == 0) {
         return "Zero KB";

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include <glib.h>
+
 #include "catalogue/MockupQueries.h"
 
 namespace corvisto {
@@ -87,49 +89,10 @@ CodePoint decodeAt(std::string_view text, std::size_t at) {
     return {value, length};
 }
 
-void appendUtf8(std::string& out, char32_t value) {
-    if (value < 0x80) {
-        out += static_cast<char>(value);
-    } else if (value < 0x800) {
-        out += static_cast<char>(0xC0 | (value >> 6));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-        out += static_cast<char>(0xE0 | (value >> 12));
-        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (value >> 18));
-        out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    }
-}
-
 bool isWhitespaceOrNewline(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
            c == 0x205F || c == 0x3000;
-}
-
-// Upper-case letters of the scripts catalogue titles use, mapped to their lower case.
-char32_t lowerCodePoint(char32_t c) {
-    const bool inPairedBlock = (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) ||
-                               (c >= 0x014A && c <= 0x0177);
-    const bool inOddPairedBlock = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
-        (c >= 0x0391 && c <= 0x03AB && c != 0x03A2) || (c >= 0x0410 && c <= 0x042F)) {
-        return c + 0x20;
-    }
-    if (c >= 0x0400 && c <= 0x040F) {
-        return c + 0x50;
-    }
-    if ((inPairedBlock && c % 2 == 0) || (inOddPairedBlock && c % 2 == 1)) {
-        return c + 1;
-    }
-    if (c == 0x0178) {
-        return 0xFF;
-    }
-    return c;
 }
 
 }  // namespace
@@ -184,11 +147,11 @@ std::vector<Tag> subCategoriesOf(std::string_view categoryId) {
 
 std::vector<Mockup> filterMockups(const std::vector<Mockup>& mockups,
                                   const BrowsingFilter& filter) {
-    const std::string needle = toLowerCase(trimWhitespace(filter.searchText));
+    const std::string needle = foldedForSearch(trimWhitespace(filter.searchText));
     std::vector<Mockup> kept;
     for (const Mockup& mockup : mockups) {
         if (matchesCategory(mockup, filter) &&
-            (needle.empty() || toLowerCase(mockup.title).find(needle) != std::string::npos)) {
+            (needle.empty() || foldedForSearch(mockup.title).find(needle) != std::string::npos)) {
             kept.push_back(mockup);
         }
     }
@@ -216,20 +179,19 @@ std::string trimWhitespace(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::string toLowerCase(std::string_view text) {
-    std::string lowered;
-    lowered.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const CodePoint c = decodeAt(text, at);
-        if (c.value == U'\uFFFD' && c.length == 1) {
-            // Ill-formed bytes pass through untouched so that byte search still matches.
-            lowered += text[at];
-        } else {
-            appendUtf8(lowered, lowerCodePoint(c.value));
-        }
-        at += c.length;
-    }
-    return lowered;
+std::string foldedForSearch(std::string_view text) {
+    // Compatibility form first, so fullwidth and ligature letters become their plain letters;
+    // folding may leave text unnormalised, hence the second pass.
+    const auto owned = [](gchar* glibText) {
+        std::string out = glibText != nullptr ? glibText : "";
+        g_free(glibText);
+        return out;
+    };
+    const std::string valid =
+        owned(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    const std::string compatible = owned(g_utf8_normalize(valid.c_str(), -1, G_NORMALIZE_NFKC));
+    const std::string folded = owned(g_utf8_casefold(compatible.c_str(), -1));
+    return owned(g_utf8_normalize(folded.c_str(), -1, G_NORMALIZE_NFKC));
 }
 
 std::vector<std::string> toggledFavorite(std::vector<std::string> favorites,

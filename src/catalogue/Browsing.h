@@ -75,9 +75,10 @@ std::vector<Mockup> filterMockups(const std::vector<Mockup>& mockups, const Brow
 /// The text without white space and line breaks (Unicode's) at either end.
 std::string trimWhitespace(std::string_view text);
 
-/// The UTF-8 text lower-cased: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters
-/// are mapped, everything else is kept as it is.
-std::string toLowerCase(std::string_view text);
+/// The text as search compares it: Unicode case folding over the compatibility form (NFKC), so
+/// that "STRASSE" finds "straße", "ẞ" finds "ß" and fullwidth letters find plain ones. Ill-formed
+/// UTF-8 becomes U+FFFD first.
+std::string foldedForSearch(std::string_view text);
 
 /// The favourites after a toggle of `mockupId`: every occurrence removed when it is a
 /// favourite, else appended at the end.

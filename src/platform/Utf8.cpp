@@ -32,6 +32,8 @@ Lead leadOf(std::uint8_t byte) {
 
 }  // namespace
 
+// Hand-written because GLib's g_utf8_make_valid gives one U+FFFD per ill-formed byte, while
+// error texts must read as the platform decoder gives them: one per maximal subpart.
 std::string toValidUtf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());

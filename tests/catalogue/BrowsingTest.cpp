@@ -187,17 +187,36 @@ TEST(FilterMockups, SearchIsTrimmedAndIgnoresCase) {
     }
 }
 
-TEST(TextRules, TrimAndLowerCase) {
+TEST(TextRules, Trim) {
     EXPECT_EQ(trimWhitespace(" \t a b \n"), "a b");
     EXPECT_EQ(trimWhitespace("\u2028x\u2029"), "x");
     EXPECT_EQ(trimWhitespace("\u0085\u00a0"), "");
     EXPECT_EQ(trimWhitespace(""), "");
     EXPECT_EQ(trimWhitespace("\xff "), "\xff");
-    EXPECT_EQ(toLowerCase("iPad PRO"), "ipad pro");
-    EXPECT_EQ(toLowerCase("\u00c9CRAN \u0152UVRE"), "\u00e9cran \u0153uvre");
-    EXPECT_EQ(toLowerCase("\u0394\u0399\u0391 \u0416"), "\u03b4\u03b9\u03b1 \u0436");
-    EXPECT_EQ(toLowerCase("\u00d7\u0178"), "\u00d7\u00ff");
-    EXPECT_EQ(toLowerCase("a\xc3"), "a\xc3");
+}
+
+TEST(TextRules, SearchFoldsCaseAcrossScripts) {
+    struct Case {
+        std::string title;
+        std::string search;
+    };
+    const std::vector<Case> matching = {
+        {"iPad PRO", "ipad pro"},
+        {"\u00c9CRAN \u0152UVRE", "\u00e9cran \u0153uvre"},
+        {"\u0394\u0399\u0391 \u0416", "\u03b4\u03b9\u03b1 \u0436"},
+        {"\u0178", "\u00ff"},
+        {"Stra\u00dfe", "STRASSE"},
+        {"\u1e9e", "\u00df"},
+        {"\u0531\u0532", "\u0561\u0562"},
+        {"\uff30\uff32\uff2f", "pro"},
+        {"\ufb01le", "FILE"},
+    };
+    for (const Case& c : matching) {
+        EXPECT_NE(foldedForSearch(c.title).find(foldedForSearch(c.search)), std::string::npos)
+            << c.title << " / " << c.search;
+    }
+    EXPECT_EQ(foldedForSearch("\u00d7"), "\u00d7");
+    EXPECT_EQ(foldedForSearch("a\xc3"), "a\ufffd");
 }
 
 TEST(Favorites, ToggleAddsAtEndAndRemovesEveryOccurrence) {
