@@ -1,12 +1,12 @@
 // Browsing rules over catalogue records; everything here is a pure function of its inputs.
 #include "catalogue/Browsing.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
-
-#include <glib.h>
 
 #include "catalogue/MockupQueries.h"
 
