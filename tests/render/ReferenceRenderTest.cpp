@@ -20,8 +20,8 @@
 #include "catalogue/MockupDecoder.h"
 #include "catalogue/MockupQueries.h"
 #include "platform/Resources.h"
-#include "render/Renderer.h"
 #include "render/RenderTestSupport.h"
+#include "render/Renderer.h"
 
 namespace corvisto {
 namespace {
@@ -62,8 +62,7 @@ VImage shrunk(const Raster& raster) {
 }
 
 VImage premultiplied(const VImage& straight) {
-    return straight.cast(VIPS_FORMAT_FLOAT)
-        .premultiply(VImage::option()->set("max_alpha", 255.0));
+    return straight.cast(VIPS_FORMAT_FLOAT).premultiply(VImage::option()->set("max_alpha", 255.0));
 }
 
 /// Renders, then writes or compares the reference called `name`.
@@ -188,8 +187,7 @@ TEST_F(ReferenceRender, TrioOnAPictureWithLogoAndCrop) {
     logo.opacity = 0.7;
     configuration.logoLayers.push_back(logo);
     configuration.cropRect = {300, 200, 3000, 1900};
-    checkAgainstReference("composition-trio",
-                          render(trio, configuration, ComponentDepth::Sixteen));
+    checkAgainstReference("composition-trio", render(trio, configuration, ComponentDepth::Sixteen));
 }
 
 /// A laptop on a colour, turned the other way and moved, with a reflection, no shadow, adjusted
