@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang-format
   # core libraries
   libvips-dev libcurl4-openssl-dev nlohmann-json3-dev libexpected-dev
-  libfontconfig-dev libpango1.0-dev libglib2.0-dev libcpp-httplib-dev libssl-dev
+  libfontconfig-dev libpango1.0-dev libglib2.0-dev libcpp-httplib-dev libssl-dev libboost-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: "Times-Roman" (Nimbus Roman), Arabic, Hebrew and other scripts, CJK

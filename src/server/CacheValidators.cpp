@@ -81,4 +81,13 @@ bool isNotModified(const ConditionalHeaders& request, std::string_view etag,
     return false;
 }
 
+bool rangeStillValid(std::optional<std::string_view> ifRange, std::string_view etag,
+                     std::string_view lastModified) {
+    if (!ifRange) {
+        return true;
+    }
+    const auto value = trim(*ifRange);
+    return value == etag || value == lastModified;
+}
+
 }  // namespace corvisto

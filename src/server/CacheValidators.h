@@ -31,4 +31,9 @@ struct ConditionalHeaders {
 bool isNotModified(const ConditionalHeaders& request, std::string_view etag,
                    std::chrono::system_clock::time_point modified);
 
+/// True when a Range request may be answered in part: there is no If-Range, or it names this
+/// version by its entity tag (strong comparison) or by its exact Last-Modified date.
+bool rangeStillValid(std::optional<std::string_view> ifRange, std::string_view etag,
+                     std::string_view lastModified);
+
 }  // namespace corvisto

@@ -12,11 +12,21 @@ tl::unexpected<Error> usageError(std::string message) {
     return fail(kServerDomain, kServerUsageError, std::move(message));
 }
 
+// A whole decimal number in `low`...`high`.
+std::optional<int> boundedNumber(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 std::string_view serverUsage() {
     return "usage: corvisto-catalogue-server --root DIR [--host 127.0.0.1] [--port 8080] "
-           "[--public-url URL]";
+           "[--public-url URL] [--request-timeout 10] [--max-client-connections 1024]";
 }
 
 Result<ServerOptions> parseServerOptions(std::span<const std::string_view> args) {
@@ -34,20 +44,29 @@ Result<ServerOptions> parseServerOptions(std::span<const std::string_view> args)
         } else if (name == "--host") {
             options.host = std::string(value);
         } else if (name == "--port") {
-            int port = -1;
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), port);
-            if (error != std::errc() || end != value.data() + value.size() || port < 0 ||
-                port > 65535) {
+            const auto port = boundedNumber(value, 0, 65535);
+            if (!port) {
                 return usageError("invalid port: " + std::string(value));
             }
-            options.port = port;
+            options.port = *port;
         } else if (name == "--public-url") {
             if (!isAbsoluteHttpUrl(value)) {
                 return usageError("public URL must be an absolute http or https URL: " +
                                   std::string(value));
             }
             options.publicUrl = std::string(value);
+        } else if (name == "--request-timeout") {
+            const auto seconds = boundedNumber(value, 1, 3600);
+            if (!seconds) {
+                return usageError("invalid request timeout: " + std::string(value));
+            }
+            options.limits.requestTimeout = std::chrono::seconds(*seconds);
+        } else if (name == "--max-client-connections") {
+            const auto connections = boundedNumber(value, 1, 100000);
+            if (!connections) {
+                return usageError("invalid client connection cap: " + std::string(value));
+            }
+            options.limits.maxConnectionsPerClient = static_cast<std::size_t>(*connections);
         } else {
             return usageError("unknown option: " + std::string(name));
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/Result.h"
+#include "server/ServerLimits.h"
 
 namespace corvisto {
 
@@ -26,13 +27,16 @@ struct ServerOptions {
     /// Base against which relative file URLs of the catalogue are resolved; none means the
     /// listening URL.
     std::optional<std::string> publicUrl;
+    /// --request-timeout (seconds) and --max-client-connections; the rest stay as they are.
+    ServerLimits limits;
 };
 
 /// The usage text printed with a usage error.
 std::string_view serverUsage();
 
 /// Reads the arguments after the program name. Unknown options, missing values, a port
-/// outside 0...65535 and a public URL that is not an absolute http(s) URL are usage errors
+/// outside 0...65535, a request time-out outside 1...3600 seconds, a client connection cap
+/// outside 1...100000 and a public URL that is not an absolute http(s) URL are usage errors
 /// ({kServerDomain, kServerUsageError, what is wrong}).
 [[nodiscard]] Result<ServerOptions> parseServerOptions(std::span<const std::string_view> args);
 

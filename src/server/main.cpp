@@ -1,6 +1,7 @@
 // corvisto-catalogue-server: serves a catalogue folder to the app over HTTP.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -67,7 +68,7 @@ int serve(const ServerOptions& options) {
         return failWith(catalogue.error());
     }
 
-    CatalogueServer server(std::move(*images));
+    CatalogueServer server(std::move(*images), options.limits);
     const auto port = server.bind(options.host, options.port);
     if (!port) {
         return failWith(port.error());
@@ -82,10 +83,10 @@ int serve(const ServerOptions& options) {
                  catalogueFile.parent_path().c_str());
     std::printf("listening on %s\n", url.c_str());
     std::fflush(stdout);
-    const bool served = server.run(std::move(body));
+    server.run(std::move(body));
     finished = true;
     signalThread.join();
-    return served ? 0 : kServerStartError;
+    return 0;
 }
 
 }  // namespace
@@ -105,5 +106,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     // A client that hangs up mid-answer must not kill the process.
     signal(SIGPIPE, SIG_IGN);
+    // Every connection is a descriptor; the usual soft limit of 1024 would cap the server
+    // below its own connection limit.
+    rlimit descriptors{};
+    if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 &&
+        descriptors.rlim_cur < descriptors.rlim_max) {
+        descriptors.rlim_cur = descriptors.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
     return serve(*options);
 }

@@ -62,5 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
                           "tag_beats_date", {"\"abd\"", "Sun, 06 Nov 1994 09:00:00 GMT"}, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(CacheValidators, IfRangeKeepsTheRangeOnlyForTheSameVersion) {
+    constexpr std::string_view kTag = "\"abc\"";
+    constexpr std::string_view kDate = "Sun, 06 Nov 1994 08:49:37 GMT";
+    struct Case {
+        std::optional<std::string_view> ifRange;
+        bool valid;
+    };
+    for (const auto& [ifRange, valid] :
+         {Case{std::nullopt, true}, Case{kTag, true}, Case{kDate, true}, Case{" \"abc\" ", true},
+          Case{"W/\"abc\"", false}, Case{"\"abd\"", false},
+          Case{"Sun, 06 Nov 1994 08:49:38 GMT", false}}) {
+        EXPECT_EQ(rangeStillValid(ifRange, kTag, kDate), valid) << ifRange.value_or("(none)");
+    }
+}
+
 }  // namespace
 }  // namespace corvisto

@@ -1,11 +1,7 @@
 // End to end: the real server binary on a loopback port, driven by HTTP clients.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +13,7 @@
 #include "common/CatalogueServerProcess.h"
 #include "common/TempDir.h"
 #include "common/TestCatalogue.h"
+#include "server/RawConnection.h"
 
 namespace corvisto {
 namespace {
@@ -31,24 +28,9 @@ const httplib::Headers kNoHeaders;
 // Sends `request` byte for byte (no client-side normalising of the path) and returns the whole
 // answer; the request must ask the server to close the connection.
 std::string rawExchange(int port, const std::string& request) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    const timeval timeout{10, 0};
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    std::string answer;
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::send(socket, request.data(), request.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(request.size())) {
-        std::array<char, 4096> buffer;
-        for (ssize_t got; (got = ::recv(socket, buffer.data(), buffer.size(), 0)) > 0;) {
-            answer.append(buffer.data(), static_cast<std::size_t>(got));
-        }
-    }
-    ::close(socket);
-    return answer;
+    testing::RawConnection connection(port);
+    return connection.send(request) ? connection.receiveUntilClosed(std::chrono::seconds(10))
+                                    : std::string();
 }
 
 std::string rawRequest(int port, std::string_view method, std::string_view target) {
@@ -57,9 +39,7 @@ std::string rawRequest(int port, std::string_view method, std::string_view targe
                                  "Connection: close\r\n\r\n");
 }
 
-int statusOf(const std::string& answer) {
-    return answer.starts_with("HTTP/1.1 ") ? std::atoi(answer.c_str() + 9) : -1;
-}
+using testing::statusOf;
 
 std::vector<std::string> fileUrls(const MockupsResponse& catalogue) {
     std::vector<std::string> urls;
@@ -221,6 +201,42 @@ TEST_F(CatalogueServerTest, ImagesCarryValidatorsAndAnswerConditionalRequests) {
     EXPECT_EQ(replaced->body, "a new version of the frame");
 }
 
+TEST_F(CatalogueServerTest, RangesAnswerTheirPartOr416) {
+    const std::string path = "/images/ten-bytes.png";
+    m_folder.write("root" + path, "0123456789");
+    const auto etag = client().Get(path)->get_header_value("ETag");
+    struct Case {
+        httplib::Headers headers;
+        int status;
+        std::string body;
+        std::string contentRange;
+    };
+    for (const auto& [headers, status, body, contentRange] : {
+             Case{{{"Range", "bytes=2-4"}}, 206, "234", "bytes 2-4/10"},
+             Case{{{"Range", "bytes=7-"}}, 206, "789", "bytes 7-9/10"},
+             Case{{{"Range", "bytes=-2"}}, 206, "89", "bytes 8-9/10"},
+             Case{{{"Range", "bytes=8-1000"}}, 206, "89", "bytes 8-9/10"},
+             Case{{{"Range", "bytes=10-"}}, 416, "range not satisfiable\n", "bytes */10"},
+             Case{{{"Range", "bytes=100000000000-100000000001"}},
+                  416,
+                  "range not satisfiable\n",
+                  "bytes */10"},
+             Case{{{"Range", "bytes=-0"}}, 416, "range not satisfiable\n", "bytes */10"},
+             Case{{{"Range", "bytes=4-2"}}, 200, "0123456789", ""},
+             Case{{{"Range", "lines=1-2"}}, 200, "0123456789", ""},
+             Case{{{"Range", "bytes=2-4"}, {"If-Range", etag}}, 206, "234", "bytes 2-4/10"},
+             Case{{{"Range", "bytes=2-4"}, {"If-Range", "\"older\""}}, 200, "0123456789", ""},
+         }) {
+        const auto answer = client().Get(path, headers);
+        ASSERT_TRUE(answer);
+        const auto& range = headers.find("Range")->second;
+        EXPECT_EQ(answer->status, status) << range;
+        EXPECT_EQ(answer->body, body) << range;
+        EXPECT_EQ(answer->get_header_value("Content-Range"), contentRange) << range;
+        EXPECT_EQ(answer->get_header_value("Content-Length"), std::to_string(body.size()));
+    }
+}
+
 TEST_F(CatalogueServerTest, EveryTraversalFormAnswers404AndRevealsNothing) {
     const auto secret = secretPath().string();
     const std::vector<std::string> targets{"/../secret.png",
@@ -282,16 +298,10 @@ TEST_F(CatalogueServerTest, LogsOneLinePerRequest) {
 
 TEST_F(CatalogueServerTest, ServesManyClientsAtOnceWhileSilentClientsHoldConnections) {
     // Connections that never send a request must not starve the others.
-    std::vector<int> silent;
+    std::vector<testing::RawConnection> silent;
     for (int i = 0; i < 4; ++i) {
-        silent.push_back(::socket(AF_INET, SOCK_STREAM, 0));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(m_server->port()));
-        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        ASSERT_EQ(
-            ::connect(silent.back(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)),
-            0);
+        silent.emplace_back(m_server->port());
+        ASSERT_TRUE(silent.back().isConnected());
     }
     const auto expectedCatalogue = postCatalogue("{}");
     ASSERT_TRUE(expectedCatalogue);
@@ -316,9 +326,6 @@ TEST_F(CatalogueServerTest, ServesManyClientsAtOnceWhileSilentClientsHoldConnect
     }
     for (auto& thread : clients) {
         thread.join();
-    }
-    for (const int socket : silent) {
-        ::close(socket);
     }
     EXPECT_EQ(good, kClients * kRequestsEach);
 }
