@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -364,8 +365,9 @@ public:
     Engine(ServerLimits limits, RequestLogSink log)
         : m_shared(std::make_shared<Shared>())
         , m_io(static_cast<int>(std::max(1u, limits.threads)))
-        , m_acceptor(net::make_strand(m_io))
-        , m_timer(m_acceptor.get_executor()) {
+        , m_acceptIo(1)
+        , m_acceptor(m_acceptIo)
+        , m_timer(m_acceptIo) {
         m_shared->limits = limits;
         m_shared->log = std::move(log);
     }
@@ -402,7 +404,10 @@ public:
 
     void run(HttpHandler handler) {
         m_shared->handler = std::move(handler);
+        // Connections come and go; the server runs until stop() whether or not any are open.
+        const auto keepRunning = net::make_work_guard(m_io);
         accept();
+        std::thread acceptThread([this] { m_acceptIo.run(); });
         std::vector<std::thread> helpers;
         for (unsigned i = 1; i < m_shared->limits.threads; ++i) {
             helpers.emplace_back([this] { m_io.run(); });
@@ -413,10 +418,12 @@ public:
         for (auto& thread : helpers) {
             thread.join();
         }
+        m_acceptIo.stop();
+        acceptThread.join();
     }
 
     void stop() {
-        net::post(m_acceptor.get_executor(), [this] {
+        net::post(m_acceptIo, [this] {
             beast::error_code ignored;
             m_acceptor.close(ignored);
             m_timer.expires_after(kStopGrace);
@@ -427,8 +434,8 @@ public:
     bool isRunning() const { return m_running; }
 
 private:
-    // Runs on the acceptor's strand and never waits for a connection, so a busy server keeps
-    // accepting (and closing what it cannot take).
+    // Accepting has a thread and an event loop of its own: were it queued behind the work of
+    // busy connections, new clients would wait in the listen queue for seconds.
     void accept() {
         m_acceptor.async_accept(net::make_strand(m_io),
                                 [this](const beast::error_code& error, tcp::socket socket) {
@@ -465,7 +472,10 @@ private:
     }
 
     std::shared_ptr<Shared> m_shared;
+    // Connections, run by the server's threads.
     net::io_context m_io;
+    // The acceptor and its timer (accept pauses, the grace period of stop()), on one thread.
+    net::io_context m_acceptIo;
     tcp::acceptor m_acceptor;
     net::steady_timer m_timer;
     std::atomic<bool> m_running{false};
