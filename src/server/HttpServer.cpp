@@ -41,8 +41,9 @@ using Clock = std::chrono::steady_clock;
 // moment, so that the refusal is not lost to the reset that closing on unread data causes.
 constexpr std::size_t kLingerBytes = 1024 * 1024;
 constexpr auto kLingerTime = std::chrono::seconds(1);
-// How long stop() lets answers in progress run on.
+// How long stop() lets answers in progress run on, and how often it looks whether they are done.
 constexpr auto kStopGrace = std::chrono::milliseconds(250);
+constexpr auto kStopPoll = std::chrono::milliseconds(5);
 // How long accepting pauses when the process is out of descriptors.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
@@ -106,6 +107,8 @@ struct Shared {
     ServerLimits limits;
     RequestLogSink log;
     HttpHandler handler;
+    // Answers being sent, which stop() lets finish.
+    std::atomic<int> answering{0};
     std::mutex mutex;
     std::size_t connections = 0;                        // guarded by mutex
     std::map<net::ip::address, std::size_t> perClient;  // guarded by mutex
@@ -290,6 +293,7 @@ private:
         body.file = std::move(response.file);
         body.omitted = head || bodiless;
         m_serializer.emplace(message);
+        ++m_shared.answering;
         sendSome();
     }
 
@@ -316,7 +320,9 @@ private:
             });
     }
 
+    // Called once per answer, sent or not.
     void logAnswer() const {
+        --m_shared.answering;
         std::optional<std::chrono::nanoseconds> duration;
         if (m_logged.routed) {
             duration = Clock::now() - *m_logged.routed;
@@ -426,8 +432,7 @@ public:
         net::post(m_acceptIo, [this] {
             beast::error_code ignored;
             m_acceptor.close(ignored);
-            m_timer.expires_after(kStopGrace);
-            m_timer.async_wait([this](const beast::error_code&) { m_io.stop(); });
+            stopAfterAnswers(Clock::now() + kStopGrace);
         });
     }
 
@@ -456,6 +461,16 @@ private:
                                     admit(std::move(socket));
                                     accept();
                                 });
+    }
+
+    void stopAfterAnswers(Clock::time_point deadline) {
+        if (m_shared->answering == 0 || Clock::now() >= deadline) {
+            m_io.stop();
+            return;
+        }
+        m_timer.expires_after(kStopPoll);
+        m_timer.async_wait(
+            [this, deadline](const beast::error_code&) { stopAfterAnswers(deadline); });
     }
 
     void admit(tcp::socket socket) {

@@ -119,7 +119,7 @@ TEST_F(HostileClientsTest, ARequestThatTricklesIsCutAtTheDeadline) {
         const char* name;
         std::string start;
     };
-    // The head alone, and a body after a head that came at once: both count.
+    // A head that never ends, and a body after a head that came at once: both count.
     for (const auto& [name, begin] :
          {Case{"head", "GET " + std::string(kImage) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"},
           Case{"body",
@@ -130,7 +130,7 @@ TEST_F(HostileClientsTest, ARequestThatTricklesIsCutAtTheDeadline) {
         // Each byte comes well within any per-read time-out; 5 seconds of them in all.
         bool cut = false;
         for (int i = 0; i < 50 && !cut; ++i) {
-            cut = !connection.send(" ") || connection.closedByServer(100ms);
+            cut = !connection.send("X") || connection.closedByServer(100ms);
         }
         EXPECT_TRUE(cut) << name << ": the server still waits for the request";
     }
