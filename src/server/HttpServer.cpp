@@ -281,10 +281,11 @@ private:
         for (auto& [name, value] : response.headers) {
             message.insert(name, value);
         }
+        // A 304 says "Content-Length: 0", as the server always has: clients such as
+        // cpp-httplib 0.11 otherwise read a kept-alive 304 until the connection closes.
         const bool bodiless = response.status == 304;
-        if (!bodiless) {
-            message.set(http::field::content_length, std::to_string(response.bodyLength()));
-        }
+        message.set(http::field::content_length,
+                    std::to_string(bodiless ? 0 : response.bodyLength()));
         message.keep_alive(keepAlive);
         m_logged = std::move(logged);
         m_sentBytes = head || bodiless ? 0 : response.bodyLength();
