@@ -8,8 +8,8 @@ packages=(
   # core libraries
   libvips-dev libcurl4-openssl-dev nlohmann-json3-dev libexpected-dev
   libfontconfig-dev libpango1.0-dev libglib2.0-dev libcpp-httplib-dev libssl-dev libboost-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (nginx: the deploy test runs it in front of two catalogue servers)
+  libgtest-dev libgmock-dev libbenchmark-dev nginx
   # fonts: "Times-Roman" (Nimbus Roman), Arabic, Hebrew and other scripts, CJK
   fonts-urw-base35 fonts-noto-core fonts-wqy-microhei fonts-dejavu-core
   # application
