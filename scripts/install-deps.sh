@@ -4,7 +4,9 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git clang-format
+  build-essential cmake ninja-build pkg-config git
+  # static checks
+  clang-format clang-tidy
   # core libraries
   libvips-dev libcurl4-openssl-dev nlohmann-json3-dev libexpected-dev
   libfontconfig-dev libpango1.0-dev libglib2.0-dev libcpp-httplib-dev libssl-dev libboost-dev

@@ -11,6 +11,15 @@
 
 Q_IMPORT_QML_PLUGIN(CorvistoPlugin)
 
+// Read by AddressSanitizer at start-up, when the tests are built with it. Leak detection is
+// off for the Qt tests: Qt, its QML engine, fontconfig and the graphics stack keep allocations
+// for the life of the process (type registrations, style and glyph caches, the global thread
+// pool) and free them only in part at exit, from libraries built without the sanitizer, so
+// their reports cannot be told from ours. The core's tests keep leak detection on.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv) {
     // Set before Qt reads them: the window settings and the QML disk cache stay out of the
     // real home.
