@@ -145,6 +145,17 @@ std::vector<Tag> subCategoriesOf(std::string_view categoryId) {
     return {};
 }
 
+std::vector<Tag> subCategoriesOf(std::string_view categoryId, const std::vector<Mockup>& mockups) {
+    std::vector<Tag> tags = subCategoriesOf(categoryId);
+    const bool hasOwn = std::any_of(mockups.begin(), mockups.end(), [&](const Mockup& mockup) {
+        return mockup.category == categoryId && contains(mockup.tags, tag_ids::kOwnFrames);
+    });
+    if (!tags.empty() && hasOwn) {
+        tags.push_back({"My frames", std::string(tag_ids::kOwnFrames)});
+    }
+    return tags;
+}
+
 std::vector<Mockup> filterMockups(const std::vector<Mockup>& mockups,
                                   const BrowsingFilter& filter) {
     const std::string needle = foldedForSearch(trimWhitespace(filter.searchText));

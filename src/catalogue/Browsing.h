@@ -27,6 +27,8 @@ struct Tag {
 namespace tag_ids {
 inline constexpr std::string_view kTransparent = "transparent";
 inline constexpr std::string_view kMultipleScreens = "multiple-screens";
+/// The tag every mockup of the user's own local catalogue carries.
+inline constexpr std::string_view kOwnFrames = "my-frames";
 }  // namespace tag_ids
 
 /// Category ids of the category control.
@@ -56,6 +58,10 @@ std::optional<std::string_view> categoryForSegment(int value);
 /// The sub-category chips of a category, in display order; none for "favorites" or any
 /// unknown category.
 std::vector<Tag> subCategoriesOf(std::string_view categoryId);
+
+/// The chips of a category as above, followed by "My frames" when one of `mockups` of that
+/// category is one of the user's own.
+std::vector<Tag> subCategoriesOf(std::string_view categoryId, const std::vector<Mockup>& mockups);
 
 /// What the browser lists: one category, optionally narrowed to a sub-category, then
 /// narrowed again by the search text.

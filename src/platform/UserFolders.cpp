@@ -49,4 +49,8 @@ std::filesystem::path userStateFolder() {
     return baseFolder("XDG_STATE_HOME", std::filesystem::path(".local") / "state");
 }
 
+std::filesystem::path userDataFolder() {
+    return baseFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
 }  // namespace corvisto

@@ -11,5 +11,7 @@ std::filesystem::path userCacheFolder();
 std::filesystem::path userConfigFolder();
 /// $XDG_STATE_HOME/corvisto, else ~/.local/state/corvisto. Not created.
 std::filesystem::path userStateFolder();
+/// $XDG_DATA_HOME/corvisto, else ~/.local/share/corvisto. Not created.
+std::filesystem::path userDataFolder();
 
 }  // namespace corvisto

@@ -119,6 +119,19 @@ TEST(CategoryTable, SubCategoriesPerCategory) {
     EXPECT_EQ(subCategoriesOf("smartphone")[9].title, "Multiple screens");
 }
 
+TEST(CategoryTable, MyFramesFollowsTheUsersOwnMockupsOfTheCategory) {
+    const std::vector<Mockup> mockups{
+        makeMockup({"a", "A", "ipad", {"my-frames"}}),
+        makeMockup({"b", "B", "smartphone", {"iphone-14"}}),
+    };
+    const auto ipad = subCategoriesOf("ipad", mockups);
+    ASSERT_EQ(ipad.size(), subCategoriesOf("ipad").size() + 1);
+    EXPECT_EQ(ipad.back(), (Tag{"My frames", "my-frames"}));
+    EXPECT_EQ(ipad.back().title, "My frames");
+    EXPECT_EQ(subCategoriesOf("smartphone", mockups).size(), subCategoriesOf("smartphone").size());
+    EXPECT_TRUE(subCategoriesOf("favorites", mockups).empty()) << "favourites have no chips";
+}
+
 TEST(TagIdentity, EqualByIdAndHashedById) {
     const Tag a{"iPhone 14", "iphone-14"};
     const Tag b{"Other title", "iphone-14"};

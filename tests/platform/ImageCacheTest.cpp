@@ -199,10 +199,14 @@ TEST(UserFolders, FollowTheXdgRules) {
         testing::ScopedEnvironment cacheHome("XDG_CACHE_HOME", "/var/cache/me");
         testing::ScopedEnvironment configHome("XDG_CONFIG_HOME", "relative/ignored");
         testing::ScopedEnvironment stateHome("XDG_STATE_HOME", std::nullopt);
+        testing::ScopedEnvironment dataHome("XDG_DATA_HOME", "/srv/data");
         EXPECT_EQ(ImageCache::defaultFolder(), "/var/cache/me/corvisto/images");
         EXPECT_EQ(userConfigFolder(), "/home/someone/.config/corvisto");
         EXPECT_EQ(userStateFolder(), "/home/someone/.local/state/corvisto");
+        EXPECT_EQ(userDataFolder(), "/srv/data/corvisto");
     }
+    testing::ScopedEnvironment noDataHome("XDG_DATA_HOME", std::nullopt);
+    EXPECT_EQ(userDataFolder(), "/home/someone/.local/share/corvisto");
     testing::ScopedEnvironment noCacheHome("XDG_CACHE_HOME", std::nullopt);
     EXPECT_EQ(userCacheFolder(), "/home/someone/.cache/corvisto");
 }
