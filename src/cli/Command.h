@@ -44,5 +44,6 @@ std::string printable(std::string_view text);
 int runCatalogueCommand(const CommandContext& context);
 int runCacheCommand(const CommandContext& context);
 int runRenderCommand(const CommandContext& context);
+int runFrameCommand(const CommandContext& context);
 
 }  // namespace corvisto::cli

@@ -20,6 +20,13 @@ constexpr Command kCommands[] = {
      "render a mockup to OUT (.png: 16 bits with transparency, .jpg); N counts screens from 1, "
      "highest zIndex first",
      runRenderCommand},
+    {"frame",
+     "import PICTURE [--title T] [--category C] [--into DIR] [--json] | export TARGET "
+     "[--from DIR]",
+     "find the screens of a device picture and add it to your own mockups (printing the "
+     "corners in pixels and as fractions), or copy your own mockups into a folder the "
+     "catalogue server serves",
+     runFrameCommand},
 };
 
 void printHelp(std::ostream& stream) {
