@@ -50,6 +50,66 @@ TEST(BlurTest, NoSigmaIsNoBlur) {
     EXPECT_FALSE(CVHelper::blur(Image::color(kRed), 2).has_value());
 }
 
+/// A picture with sharp edges, a gradient and transparency: 120 × 80 pixels.
+Image blurPattern() {
+    return makeImage(120, 80, [](int x, int y) {
+        if ((x / 20 + y / 20) % 2 == 0) {
+            return Rgba{0.9, 0.2, 0.1, 1};
+        }
+        return Rgba{x / 120.0, 0.8, y / 80.0, x < 60 ? 1.0 : 0.4};
+    });
+}
+
+/// The clamped Gaussian straight from libvips, as the reference for the fast blur: premultiplied
+/// 16-bit pixels of `image` blurred with its edges copied outward.
+vips::VImage exactBlurred(const Raster& raster, double sigma) {
+    const int margin = static_cast<int>(std::ceil(3.5 * sigma) + 1);
+    const vips::VImage pixels = raster.vipsImage()
+                                    .cast(VIPS_FORMAT_FLOAT)
+                                    .premultiply(vips::VImage::option()->set("max_alpha", 65535.0));
+    return pixels
+        .embed(margin, margin, pixels.width() + 2 * margin, pixels.height() + 2 * margin,
+               vips::VImage::option()->set("extend", VIPS_EXTEND_COPY))
+        .gaussblur(
+            sigma,
+            vips::VImage::option()->set("precision", VIPS_PRECISION_FLOAT)->set("min_ampl", 0.001))
+        .extract_area(margin, margin, pixels.width(), pixels.height());
+}
+
+TEST(BlurTest, EverySigmaMatchesTheExactGaussian) {
+    // Mean and largest difference allowed, in 8-bit levels of premultiplied RGBA.
+    constexpr double kMeanLevels = 1.0;
+    constexpr double kMaxLevels = 6.0;
+    const Image pattern = blurPattern();
+    const Raster source = rasterOf(pattern);
+    for (const double sigma : {2.0, 8.0, 10.5, 16.0, 33.0, 75.0, 144.0}) {
+        SCOPED_TRACE(sigma);
+        const Raster blurred = rasterOf(valueOf(CVHelper::blur(pattern, sigma)));
+        const vips::VImage fast =
+            blurred.vipsImage()
+                .cast(VIPS_FORMAT_FLOAT)
+                .premultiply(vips::VImage::option()->set("max_alpha", 65535.0));
+        const vips::VImage difference = (fast - exactBlurred(source, sigma)).abs() / 257.0;
+        EXPECT_LE(difference.avg(), kMeanLevels);
+        EXPECT_LE(difference.max(), kMaxLevels);
+    }
+}
+
+TEST(BlurTest, SigmasBeyondTheExactLimitStillBlur) {
+    // libvips' own Gaussian refuses sigma above about 1000; these all but flatten the picture
+    // (what is left are the edges, which the clamp extends without limit).
+    const Image pattern = blurPattern();
+    for (const double sigma : {999.0, 2000.0, 1e6}) {
+        SCOPED_TRACE(sigma);
+        const Image blurred = valueOf(CVHelper::blur(pattern, sigma));
+        EXPECT_EQ(blurred.extent(), pattern.extent());
+        const vips::VImage pixels = rasterOf(blurred).vipsImage().cast(VIPS_FORMAT_FLOAT) / 257.0;
+        for (int band = 0; band < 4; ++band) {
+            EXPECT_LE(pixels[band].max() - pixels[band].min(), 16.0) << "band " << band;
+        }
+    }
+}
+
 TEST(BlurSigmaTest, ScalesWithTheImageAgainstTheFrame) {
     struct Case {
         double blur, frameWidth, imageWidth, sigma;
