@@ -296,11 +296,14 @@ Outcome<std::string> run(const CommandContext& context) {
     if (!configuration) {
         return tl::unexpected(configuration.error());
     }
+    const DecodedPictureStore store(DecodedPictureStore::defaultFolder());
     const auto raster = CVHelper::renderMockup(
         *mockup, std::move(*configuration), *catalogue->images,
-        {nullptr,
-         arguments->outputType == OutputType::Png ? ComponentDepth::Sixteen : ComponentDepth::Eight,
-         nullptr});
+        {.cache = nullptr,
+         .depth = arguments->outputType == OutputType::Png ? ComponentDepth::Sixteen
+                                                           : ComponentDepth::Eight,
+         .log = nullptr,
+         .store = &store});
     if (!raster) {
         return failure("the mockup could not be rendered");
     }

@@ -187,7 +187,7 @@ std::optional<Image> materialize(const Image& image) {
         // Already 8-bit straight pixels: only fixing them in memory is left.
         return engine::guarded("materialize", [&] {
             engine::refuseAboveLimit(straight->width(), straight->height());
-            return ImageInternals::fromStraight(straight->copy_memory(),
+            return ImageInternals::fromStraight(engine::computeInMemory(*straight),
                                                 {0, 0, static_cast<double>(straight->width()),
                                                  static_cast<double>(straight->height())});
         });

@@ -20,6 +20,30 @@ namespace {
 constexpr double kMaxCoordinate = 10'000'000;
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
+// The cancellation flag of the render running on this thread, if it can be stopped.
+thread_local const std::atomic<bool>* t_cancelled = nullptr;
+
+/// What the progress handler of one computation needs.
+struct Watch {
+    const std::atomic<bool>* cancelled;
+    VipsImage* output;
+};
+
+/// libvips calls this once per tile of a computation: a cancelled render kills it.
+void stopWhenCancelled(VipsImage* image, VipsProgress*, gpointer data) {
+    const auto* watch = static_cast<const Watch*>(data);
+    if (watch->cancelled->load(std::memory_order_relaxed)) {
+        vips_image_set_kill(image, TRUE);
+        vips_image_set_kill(watch->output, TRUE);
+    }
+}
+
+void refuseWhenCancelled() {
+    if (t_cancelled && t_cancelled->load(std::memory_order_relaxed)) {
+        refuse("the render was cancelled");
+    }
+}
+
 vips::VOption* maxAlphaOne() {
     return VImage::option()->set("max_alpha", 1.0);
 }
@@ -109,6 +133,35 @@ void reportFailure(const char* operation, const char* reason) {
     std::cerr << "image operation \"" << operation
               << "\" failed: " << (text.empty() ? "no reason given" : text) << '\n';
     vips_error_clear();
+}
+
+CancellationScope::CancellationScope(const std::atomic<bool>* cancelled) : m_previous(t_cancelled) {
+    t_cancelled = cancelled;
+}
+
+CancellationScope::~CancellationScope() {
+    t_cancelled = m_previous;
+}
+
+VImage computeInMemory(const VImage& image) {
+    refuseWhenCancelled();
+    if (!t_cancelled) {
+        return image.copy_memory();
+    }
+    VipsImage* input = image.get_image();
+    VImage output(vips_image_new_memory());
+    Watch watch{t_cancelled, output.get_image()};
+    vips_image_set_progress(input, TRUE);
+    const gulong handler = g_signal_connect(input, "eval", G_CALLBACK(stopWhenCancelled), &watch);
+    const int failed = vips_image_write(input, output.get_image());
+    g_signal_handler_disconnect(input, handler);
+    // The input may be shared through libvips' operation cache: it must not stay killed.
+    vips_image_set_kill(input, FALSE);
+    refuseWhenCancelled();
+    if (failed) {
+        throw vips::VError();
+    }
+    return output;
 }
 
 VImage constantPixels(int width, int height, const Premultiplied& color) {
@@ -233,7 +286,7 @@ VImage renderStraight(const Image& image, ComponentDepth depth) {
     }
     refuseAboveLimit(width, height);
     const PixelBox box{start.left, start.bottom, start.left + width, start.bottom + height};
-    return toStraight(pixelsIn(image, box), depth).copy_memory();
+    return computeInMemory(toStraight(pixelsIn(image, box), depth));
 }
 
 Image filterColors(const Image& image, const std::function<VImage(const VImage&)>& filter) {

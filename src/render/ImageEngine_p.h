@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,24 @@ auto guarded(const char* name, Operation&& operation)
     }
 }
 
+/// Makes the renders of this thread stoppable: while the scope lives, computeInMemory() on this
+/// thread stops, through libvips' kill flag, as soon as `cancelled` turns true. Scopes nest; a
+/// null flag makes the thread's work unstoppable again.
+class CancellationScope {
+public:
+    explicit CancellationScope(const std::atomic<bool>* cancelled);
+    ~CancellationScope();
+    CancellationScope(const CancellationScope&) = delete;
+    CancellationScope& operator=(const CancellationScope&) = delete;
+
+private:
+    const std::atomic<bool>* m_previous;
+};
+
+/// The image's pixels computed and fixed in memory: where a render does its pixel work. Refuses
+/// when this thread's render is cancelled, before or during the work (see CancellationScope).
+vips::VImage computeInMemory(const vips::VImage& image);
+
 /// Working pixels of one colour, `width` × `height`.
 vips::VImage constantPixels(int width, int height, const Premultiplied& color);
 /// A straight-alpha sRGB raster (1 to 4 bands; uchar, ushort or float 0...1) as working
@@ -135,8 +154,7 @@ PixelBox finiteBoxOf(const Image& image);
 /// Refuses a raster of more than settings::maxImagePixels() pixels.
 void refuseAboveLimit(double width, double height);
 /// The image rendered over its extent (see renderRaster) as a straight-alpha memory image.
-/// This is where pixels are computed; cancelling a render would set libvips' kill flag
-/// (vips_image_set_kill) on the pipeline here before it is copied to memory.
+/// This is where pixels are computed, stoppable as computeInMemory().
 vips::VImage renderStraight(const Image& image, ComponentDepth depth);
 /// A colour filter: `filter` maps straight RGBA float pixels to straight RGBA float pixels;
 /// it is applied to the raster and the fill, and the result is clamped and premultiplied.

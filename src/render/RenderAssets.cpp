@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "common/ReadFile.h"
 #include "render/CachedImage.h"
 #include "render/GeometricOperations.h"
 #include "render/ImageDecoding.h"
@@ -18,8 +19,12 @@ std::string sizeText(SizeD size) {
 
 }  // namespace
 
-RenderAssets::RenderAssets(const ImageSource& images, AssetCache* cache)
-    : m_images(images), m_cache(cache) {}
+RenderAssets::RenderAssets(const ImageSource& images, AssetCache* cache,
+                           const DecodedPictureStore* store)
+    : m_images(images)
+    , m_sharedCache(cache)
+    , m_cache(cache ? cache : &m_ownCache)
+    , m_store(store) {}
 
 std::string RenderAssets::keyField(std::string_view text) {
     return std::to_string(text.size()) + ":" + std::string(text);
@@ -48,9 +53,21 @@ std::string RenderAssets::catalogueKey(const std::string& url, SizeD size) {
 }
 
 void RenderAssets::noteDecode() {
-    if (m_cache) {
-        m_cache->noteDecode();
+    m_cache->noteDecode();
+}
+
+std::string RenderAssets::storeKey(const std::string& url, SizeD size) {
+    const auto path = m_images.diskPath(url);
+    if (!path) {
+        return {};
     }
+    const auto bytes = readFileContents(*path);
+    if (!bytes) {
+        return {};
+    }
+    const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return catalogueKey(url, size) + "|" + std::to_string(std::hash<std::string_view>{}(content)) +
+           ":" + std::to_string(bytes->size());
 }
 
 std::optional<Image> RenderAssets::decodeCatalogueImage(const std::string& url) {
@@ -60,19 +77,15 @@ std::optional<Image> RenderAssets::decodeCatalogueImage(const std::string& url) 
 
 std::optional<SizeD> RenderAssets::sizeOf(const std::string& key,
                                           const std::function<std::optional<Image>()>& decode) {
-    if (m_cache) {
-        if (const auto kept = m_cache->find(key)) {
-            return kept->size;
-        }
+    if (const auto kept = m_cache->find(key)) {
+        return kept->size;
     }
     const auto image = decode();
     if (!image) {
         return std::nullopt;
     }
     const SizeD size{image->width(), image->height()};
-    if (m_cache) {
-        m_cache->insert(key, {Image{}, size});
-    }
+    m_cache->insert(key, {Image{}, size});
     return size;
 }
 
@@ -81,13 +94,26 @@ std::optional<SizeD> RenderAssets::catalogueImageSize(const std::string& url) {
 }
 
 std::optional<Image> RenderAssets::catalogueImage(const std::string& url, SizeD size) {
-    return derived(catalogueKey(url, size), [&]() -> std::optional<Image> {
-        const auto image = decodeCatalogueImage(url);
-        if (!image || (image->width() == size.width && image->height() == size.height)) {
+    const std::string key = catalogueKey(url, size);
+    if (auto image = kept(key)) {
+        return image;
+    }
+    const std::string stored = m_store ? storeKey(url, size) : std::string();
+    if (!stored.empty()) {
+        if (auto image = m_store->find(stored)) {
+            m_cache->insert(key, {*image, size});
             return image;
         }
-        return Utils::lanczosResize(*image, size.width, size.height);
-    });
+    }
+    const auto decoded = decodeCatalogueImage(url);
+    const bool resize =
+        decoded && (decoded->width() != size.width || decoded->height() != size.height);
+    auto image =
+        keep(key, resize ? Utils::lanczosResize(*decoded, size.width, size.height) : decoded);
+    if (image && !stored.empty()) {
+        m_store->store(stored, *image);
+    }
+    return image;
 }
 
 std::optional<Image> RenderAssets::catalogueImage(const std::string& url) {
@@ -121,14 +147,14 @@ std::optional<Image> RenderAssets::derived(const std::string& key,
 }
 
 std::optional<Image> RenderAssets::checkpoint(const std::string& key, const Image& image) {
-    if (!m_cache) {
+    if (!m_sharedCache) {
         return image;
     }
     return derived(key, [&] { return std::optional(image); });
 }
 
 std::optional<Image> RenderAssets::kept(const std::string& key) {
-    if (!m_cache || key.empty()) {
+    if (key.empty()) {
         return std::nullopt;
     }
     auto asset = m_cache->find(key);
@@ -137,7 +163,7 @@ std::optional<Image> RenderAssets::kept(const std::string& key) {
 
 std::optional<Image> RenderAssets::keep(const std::string& key, const std::optional<Image>& made) {
     auto fixed = made ? CVHelper::materialize(*made) : std::nullopt;
-    if (fixed && m_cache && !key.empty()) {
+    if (fixed && !key.empty()) {
         m_cache->insert(key, {*fixed, {fixed->width(), fixed->height()}});
     }
     return fixed;

@@ -11,6 +11,7 @@
 #include "common/Geometry.h"
 #include "platform/ImageSource.h"
 #include "render/AssetCache.h"
+#include "render/DecodedPictureStore.h"
 #include "render/Image.h"
 #include "render/MockupConfigurations.h"
 
@@ -18,14 +19,18 @@ namespace corvisto {
 
 /// The pictures of one render. Every picture it hands out is fixed in memory at 8 bits per
 /// component, with or without a cache, so a render gives the same pixels either way; the cache
-/// only saves the work. Holds references: the source and the cache must outlive it. Use one
-/// per render (or per thread); the cache may be shared.
+/// and the store only save the work. Holds references: the source, the cache and the store must
+/// outlive it. Use one per render (or per thread); the cache and the store may be shared.
 class RenderAssets {
 public:
-    /// `cache` may be null: then nothing is kept between renders.
-    RenderAssets(const ImageSource& images, AssetCache* cache);
+    /// `cache` may be null: then pictures are kept only for this object's life (a mask serving
+    /// several screens is still resized once). `store` may be null: then catalogue pictures at
+    /// render sizes are not kept on disk.
+    RenderAssets(const ImageSource& images, AssetCache* cache,
+                 const DecodedPictureStore* store = nullptr);
     /// A temporary source would be gone before the first picture is read.
-    RenderAssets(const ImageSource&& images, AssetCache* cache) = delete;
+    RenderAssets(const ImageSource&& images, AssetCache* cache,
+                 const DecodedPictureStore* store = nullptr) = delete;
 
     const ImageSource& images() const { return m_images; }
 
@@ -55,11 +60,11 @@ public:
     /// pictures); an empty key keeps nothing.
     std::optional<Image> derived(const std::string& key,
                                  const std::function<std::optional<Image>()>& make);
-    /// With a cache: `image` fixed in memory and kept under `key` (or what is kept there
+    /// With a shared cache: `image` fixed in memory and kept under `key` (or what is kept there
     /// already), so that a later render with the same key skips the work that made it. Without
-    /// a cache: `image` itself, still lazy. Nothing when it cannot be fixed.
+    /// one: `image` itself, still lazy. Nothing when it cannot be fixed.
     std::optional<Image> checkpoint(const std::string& key, const Image& image);
-    /// The image kept under `key`; nothing when there is none (always without a cache).
+    /// The image kept under `key`; nothing when there is none.
     std::optional<Image> kept(const std::string& key);
     /// `made` fixed in memory and kept under `key` (an empty key keeps nothing); nothing when
     /// `made` is nothing or cannot be fixed.
@@ -82,9 +87,17 @@ private:
     std::optional<SizeD> sizeOf(const std::string& key,
                                 const std::function<std::optional<Image>()>& decode);
     void noteDecode();
+    /// The store's key of the catalogue image under `url` at `size`: the URL, a digest of the
+    /// stored file's bytes and the size; empty when the file cannot be read.
+    std::string storeKey(const std::string& url, SizeD size);
 
     const ImageSource& m_images;
+    /// Kept between renders: the shared cache when there is one.
+    AssetCache* m_sharedCache;
+    /// Keeps this object's pictures when there is no shared cache.
+    AssetCache m_ownCache;
     AssetCache* m_cache;
+    const DecodedPictureStore* m_store;
 };
 
 }  // namespace corvisto

@@ -10,6 +10,7 @@
 #include "render/Effects.h"
 #include "render/GeometricOperations.h"
 #include "render/ImageAdjustment.h"
+#include "render/ImageEngine_p.h"
 #include "render/Overlays.h"
 #include "render/RenderAssets.h"
 #include "render/ScreenPlacement.h"
@@ -452,7 +453,8 @@ std::optional<std::string> selectedFrameUrl(const Mockup& mockup,
 std::optional<Raster> renderMockup(const Mockup& mockup, MockupRenderConfiguration snapshot,
                                    const ImageSource& images, const RenderOptions& options) {
     RenderLog standardLog;
-    RenderAssets assets(images, options.cache);
+    const engine::CancellationScope stoppable(options.cancelled);
+    RenderAssets assets(images, options.cache, options.store);
     return Composition(mockup, snapshot, assets, options.log ? *options.log : standardLog)
         .run(options.depth);
 }

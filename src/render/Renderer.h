@@ -2,6 +2,7 @@
 // finished raster out; plus the frame-only render of the position and crop editors.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "common/Geometry.h"
 #include "platform/ImageSource.h"
 #include "render/AssetCache.h"
+#include "render/DecodedPictureStore.h"
 #include "render/Image.h"
 #include "render/MockupConfigurations.h"
 #include "render/Raster.h"
@@ -24,6 +26,11 @@ struct RenderOptions {
     ComponentDepth depth = ComponentDepth::Eight;
     /// Where progress lines and diagnostics go; null means standard output and standard error.
     RenderLog* log = nullptr;
+    /// Keeps catalogue pictures at render sizes on disk between processes; null keeps none.
+    const DecodedPictureStore* store = nullptr;
+    /// When set and it turns true, the render stops within a tile's work and gives nothing; no
+    /// partial picture is ever returned. Null: the render cannot be stopped.
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 /// Which of the geometric settings the frame-only render applies.

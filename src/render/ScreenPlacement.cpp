@@ -130,6 +130,10 @@ std::optional<Image> placeScreenshot(const ScreenPicture& screen,
         const SizeD size = ScreenGeometry::prescaledSize({picture.width(), picture.height()},
                                                          {box.width, box.height});
         prescaled = Utils::lanczosResize(picture, size.width, size.height);
+        // Fixed before the warp, which would otherwise resize again for every tile it fills.
+        if (prescaled) {
+            prescaled = CVHelper::materialize(*prescaled);
+        }
         if (!prescaled) {
             return std::nullopt;
         }

@@ -169,8 +169,10 @@ TEST_F(EffectsTest, GlareLiesOnTopWhenItIsOnAndItsPictureIsStored) {
     const Raster on = rasterOf(valueOf(
         CVHelper::addGlare(m_fixture.mockup(), m_configuration, frame, m_assets, m_log.log())));
     m_fixture.removePicture("glare");
+    // A later render: its own assets, since one render's assets keep what they read.
+    RenderAssets later{m_fixture.images(), nullptr};
     const Raster missing = rasterOf(valueOf(
-        CVHelper::addGlare(m_fixture.mockup(), m_configuration, frame, m_assets, m_log.log())));
+        CVHelper::addGlare(m_fixture.mockup(), m_configuration, frame, later, m_log.log())));
 
     const Rgba body = m_fixture.options().bodyColor;
     EXPECT_TRUE(colorNear(off.pixel(12, 100), body));

@@ -54,6 +54,31 @@ TEST(ImageEncodingTest, EightBitPngRoundTripsExactlyWithAlpha) {
               0);
 }
 
+TEST(ImageEncodingTest, TallPngsCompressedInPartsRoundTripExactly) {
+    // Tall enough to be deflated in parts on several threads; values in every byte position.
+    const vips::VImage ramp = vips::VImage::xyz(37, 700);
+    for (const ComponentDepth depth : {ComponentDepth::Eight, ComponentDepth::Sixteen}) {
+        const bool sixteen = depth == ComponentDepth::Sixteen;
+        const double top = sixteen ? 65535 : 255;
+        const vips::VImage pixels =
+            vips::VImage::bandjoin({(ramp[0] * 1777 + ramp[1] * 97) % (top + 1),
+                                    (ramp[1] * 331) % (top + 1), ramp[0] * 0 + top / 3,
+                                    (ramp[0] + ramp[1] * 5) % (top + 1)})
+                .cast(sixteen ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR);
+        const auto raster = Raster::fromVips(pixels);
+        ASSERT_TRUE(raster);
+        const auto png = encodePng(*raster);
+        ASSERT_TRUE(png);
+        const vips::VImage read =
+            vips::VImage::new_from_buffer(png->data(), png->size(), "").copy_memory();
+        ASSERT_EQ(read.width(), 37);
+        ASSERT_EQ(read.height(), 700);
+        ASSERT_EQ(read.bands(), 4);
+        EXPECT_EQ((read.cast(VIPS_FORMAT_DOUBLE) - pixels.cast(VIPS_FORMAT_DOUBLE)).abs().max(), 0)
+            << (sixteen ? "16 bits" : "8 bits");
+    }
+}
+
 TEST(ImageEncodingTest, JpegIsOpaqueWithPremultipliedColour) {
     const Image image = valueOf(solidImage(16, 16, {1, 0, 0, 0.5})
                                     .compositedOver(solidImage(16, 16, kBlue).translated(16, 0)));
