@@ -1,19 +1,122 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: once in the release build,
-# once with AddressSanitizer and UndefinedBehaviorSanitizer on the core.
-set -euo pipefail
+# Installs what is needed, builds and runs every suite: the format check, the release build
+# with its tests and benchmarks, AddressSanitizer and UndefinedBehaviorSanitizer over the whole
+# product, ThreadSanitizer over the code that crosses threads, and clang-tidy over src/.
+# Every suite runs even when an earlier one failed; the exit status is not 0 if any failed.
+#   scripts/test.sh [SUITE...]   SUITE: format release asan tsan tidy (default: all of them)
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-scripts/check-format.sh
+suites=("$@")
+[ ${#suites[@]} -gt 0 ] || suites=(format release asan tsan tidy)
 
-scripts/build.sh build -DCORVISTO_BUILD_TESTS=ON -DCORVISTO_BUILD_BENCH=ON
-ctest --test-dir build --output-on-failure -j2 --timeout 300
+# The CI build: the tests, warnings as errors.
+common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON)
+# Sanitizer builds add nothing to benchmarks and tools; -O1 keeps the tests quick and
+# -g1 gives stack traces their lines without full debug information.
+sanitizer_options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+                   -DCORVISTO_BUILD_BENCH=OFF -DCORVISTO_BUILD_TOOLS=OFF)
 
-# The sanitizer build covers the core and its tools; the Qt app is tested in the release build.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVISTO_SANITIZE=ON \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
-ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
+# The code that crosses threads, as test executable and GoogleTest filter: the image
+# downloader and cache, catalogue loading, the usage-signal client, the asset cache and
+# prefetch, render coalescing, the editor's hand-offs to the main thread and live preview.
+tsan_runs=(
+    "platform_tests ImageDownloaderTest.*:ImageCacheTest.*:TelemetryTest.*:CatalogueLoadingTest.*"
+    "render_tests AssetCacheTest.*:PrefetchTest.*"
+    "editor_tests RenderCoalescerTest.*:MockupDetailsViewModelTest.*:ImageSlotTest.*"
+    "layer_editors_tests LivePreviewTest.*"
+)
+
+summary=()
+failed=0
+
+# step NAME COMMAND...: runs one step, records its wall and CPU seconds for the summary.
+step() {
+    local name=$1 status=0 timing
+    shift
+    echo "=== $name"
+    exec 3>&1 4>&2
+    timing=$( { TIMEFORMAT='%R %U %S'; time "$@" 1>&3 2>&4; } 2>&1 ) || status=$?
+    exec 3>&- 4>&-
+    read -r wall user sys <<<"$timing"
+    local cpu
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", u + s }')
+    local result=passed
+    if [ "$status" -ne 0 ]; then
+        result=FAILED
+        failed=1
+    fi
+    summary+=("$(printf '%-16s %-6s %6.0f s wall %6s s cpu' "$name" "$result" "$wall" "$cpu")")
+    return "$status"
+}
+
+release_build() {
+    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_BENCH=ON
+}
+release_tests() {
+    ctest --test-dir build --output-on-failure -j2 --timeout 300
+}
+
+asan_build() {
+    scripts/build.sh build-asan "${common_options[@]}" "${sanitizer_options[@]}" \
+        -DCORVISTO_SANITIZE=ON
+}
+asan_tests() {
+    # Leak detection is on by default; the Qt tests turn it off in their main (see there).
+    ASAN_OPTIONS=abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
+}
+
+tsan_build() {
+    local targets=(corvisto-catalogue-server)
+    for run in "${tsan_runs[@]}"; do
+        targets+=("${run%% *}")
+    done
+    cmake -S . -B build-tsan -G Ninja "${common_options[@]}" "${sanitizer_options[@]}" \
+        -DCORVISTO_TSAN=ON >/dev/null &&
+        cmake --build build-tsan -j2 --target "${targets[@]}"
+}
+tsan_tests() {
+    local status=0
+    for run in "${tsan_runs[@]}"; do
+        echo "--- ${run%% *} --gtest_filter=${run#* }"
+        CORVISTO_BIN_DIR=$PWD/build-tsan/bin QT_QPA_PLATFORM=offscreen \
+        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
+            "build-tsan/tests/${run%% *}" --gtest_filter="${run#* }" --gtest_brief=1 || status=1
+    done
+    return "$status"
+}
+
+# clang-tidy over our sources with the release build's compile commands, two at a time.
+tidy() {
+    [ -f build/compile_commands.json ] ||
+        cmake -S . -B build -G Ninja "${common_options[@]}" >/dev/null || return
+    git ls-files -co --exclude-standard -- 'src/*.cpp' |
+        xargs -P2 -n4 clang-tidy -p build --quiet --warnings-as-errors='*' 2>&1 |
+        { grep -v 'warnings\? generated\.$' || true; }
+    return "${PIPESTATUS[1]}"
+}
+
+begin=$SECONDS
+step install scripts/install-deps.sh || {
+    echo "installing the dependencies failed; nothing else can run" >&2
+    exit 1
+}
+for suite in "${suites[@]}"; do
+    case $suite in
+        format) step format scripts/check-format.sh ;;
+        release) step release-build release_build && step release-tests release_tests ;;
+        asan) step asan-build asan_build && step asan-tests asan_tests ;;
+        tsan) step tsan-build tsan_build && step tsan-tests tsan_tests ;;
+        tidy) step clang-tidy tidy ;;
+        *) echo "unknown suite $suite (format release asan tsan tidy)" >&2; exit 2 ;;
+    esac
+done
+
+echo
+echo "=== summary (wall and CPU seconds per step)"
+printf '%s\n' "${summary[@]}"
+echo "total: $((SECONDS - begin)) s wall"
+exit "$failed"
