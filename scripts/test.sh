@@ -89,14 +89,11 @@ tsan_tests() {
     return "$status"
 }
 
-# clang-tidy over our sources with the release build's compile commands, two at a time.
+# clang-tidy over src/ with the release build's compile commands.
 tidy() {
     [ -f build/compile_commands.json ] ||
         cmake -S . -B build -G Ninja "${common_options[@]}" >/dev/null || return
-    git ls-files -co --exclude-standard -- 'src/*.cpp' |
-        xargs -P2 -n4 clang-tidy -p build --quiet --warnings-as-errors='*' 2>&1 |
-        { grep -v 'warnings\? generated\.$' || true; }
-    return "${PIPESTATUS[1]}"
+    scripts/run-clang-tidy.sh build
 }
 
 begin=$SECONDS
