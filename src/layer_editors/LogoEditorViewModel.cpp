@@ -76,7 +76,7 @@ void LogoEditorViewModel::open(MockupDetailsViewModel* editor, const QString& la
         .mirror = true, .crop = true, .adjust = true, .placeAndTurn = true};
     editor->renderFrame(allSteps, [self = QPointer(this), guard,
                                    layer = layer.value_or(LogoLayer(nullptr))](
-                                      std::optional<QImage> frame) mutable {
+                                      const std::optional<QImage>& frame) mutable {
         if (!self || !guard) {
             return;
         }
