@@ -51,9 +51,24 @@ for number, ((_, directory, flags), paths) in enumerate(groups.items()):
 json.dump(database, open(os.path.join(units, "compile_commands.json"), "w"), indent=1)
 EOF
 
-# The units include .cpp files on purpose.
-find "$units" -name '*.cpp' -print0 |
-    xargs -0 -P2 -n1 clang-tidy -p "$units" --quiet --warnings-as-errors='*' \
-        --checks=-bugprone-suspicious-include 2>&1 |
+# check_unit UNIT: clang-tidy over one unit. A unit that does not compile as one (two of its
+# files define the same name in their anonymous namespaces) is checked file by file instead.
+check_unit() {
+    local unit=$1 report status=0
+    # The units include .cpp files on purpose.
+    report=$(clang-tidy -p "$units" --quiet --warnings-as-errors='*' \
+        --checks=-bugprone-suspicious-include "$unit" 2>&1) || status=$?
+    if [ "$status" -ne 0 ] && grep -q '\[clang-diagnostic-error\]' <<<"$report"; then
+        sed -n 's/^#include "\(.*\)"$/\1/p' "$unit" |
+            xargs clang-tidy -p "$build" --quiet --warnings-as-errors='*'
+        return
+    fi
+    printf '%s\n' "$report"
+    return "$status"
+}
+export -f check_unit
+export build units
+
+find "$units" -name '*.cpp' -print0 | xargs -0 -P2 -I{} bash -c 'check_unit {}' 2>&1 |
     { grep -v 'warnings\? generated\.$' || true; }
 exit "${PIPESTATUS[1]}"

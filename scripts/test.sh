@@ -51,7 +51,10 @@ step() {
 }
 
 release_build() {
-    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_BENCH=ON
+    local ci_options=()
+    # CI never reads debug information, which costs compile and link time.
+    [ -z "${CI:-}" ] || ci_options=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_BENCH=ON "${ci_options[@]}"
 }
 release_tests() {
     ctest --test-dir build --output-on-failure -j2 --timeout 300
