@@ -66,8 +66,8 @@ void TextGeneratorViewModel::open(MockupDetailsViewModel* editor, const QString&
     QPointer<MockupDetailsViewModel> guard(editor);
     const FrameOnlySteps allSteps{
         .mirror = true, .crop = true, .adjust = true, .placeAndTurn = true};
-    editor->renderFrame(allSteps, [self = QPointer(this), guard,
-                                   layer = std::move(layer)](std::optional<QImage> frame) mutable {
+    editor->renderFrame(allSteps, [self = QPointer(this), guard, layer = std::move(layer)](
+                                      const std::optional<QImage>& frame) mutable {
         if (!self || !guard) {
             return;
         }
