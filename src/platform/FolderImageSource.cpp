@@ -16,7 +16,7 @@ bool isInside(const std::filesystem::path& folder, const std::filesystem::path& 
 
 }  // namespace
 
-FolderImageSource::FolderImageSource(std::filesystem::path folder)
+FolderImageSource::FolderImageSource(const std::filesystem::path& folder)
     : m_folder(std::filesystem::weakly_canonical(folder)) {}
 
 std::optional<std::filesystem::path> FolderImageSource::resolve(const std::string& key) const {

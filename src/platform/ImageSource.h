@@ -24,7 +24,7 @@ public:
 /// relative URL.
 class FolderImageSource final : public ImageSource {
 public:
-    explicit FolderImageSource(std::filesystem::path folder);
+    explicit FolderImageSource(const std::filesystem::path& folder);
 
     bool hasEntry(const std::string& key) const override;
     std::optional<std::filesystem::path> diskPath(const std::string& key) const override;
