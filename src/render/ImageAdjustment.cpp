@@ -15,7 +15,7 @@ std::optional<Image> adjustImage(const Mockup& mockup, const ImageAdjustments& a
                                  const Image& image, const ImageSource& source) {
     const auto controlled =
         colorControls(image, adjustments.brightness, adjustments.contrast, adjustments.saturation);
-    const auto turned = controlled ? hueAdjust(*controlled, adjustments.hue) : std::nullopt;
+    auto turned = controlled ? hueAdjust(*controlled, adjustments.hue) : std::nullopt;
     if (!turned || !(adjustments.blur > 0)) {
         return turned;
     }
