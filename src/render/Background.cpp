@@ -49,7 +49,7 @@ Result<std::optional<Image>> pictureBackground(const Mockup& mockup,
                             RenderAssets::adjustmentsKey(configuration.backgroundImageAdjustments);
     auto picture = assets.derived(key, [&]() -> std::optional<Image> {
         const auto decoded = assets.decodePicture(bytes);
-        const auto resized =
+        auto resized =
             decoded ? Utils::rasterResize(*decoded, target.width, target.height) : std::nullopt;
         if (!resized || !configuration.backgroundImageAdjustments) {
             return resized;

@@ -172,7 +172,8 @@ void readLogos(const JsonReader& in, PictureFolder& pictures, std::vector<LogoLa
 std::string_view pictureExtension(const ByteVector& bytes) {
     const auto startsWith = [&](std::size_t offset, std::string_view signature) {
         return bytes.size() >= offset + signature.size() &&
-               std::equal(signature.begin(), signature.end(), bytes.begin() + offset,
+               std::equal(signature.begin(), signature.end(),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(offset),
                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
     };
     if (startsWith(0, "\x89PNG")) {

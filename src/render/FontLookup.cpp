@@ -131,7 +131,7 @@ std::optional<FaceStyle> parseStyle(std::string style) {
         {"book", false, FC_WEIGHT_BOOK},
     }};
     std::transform(style.begin(), style.end(), style.begin(),
-                   [](unsigned char c) { return static_cast<char>(g_ascii_tolower(c)); });
+                   [](char c) { return static_cast<char>(g_ascii_tolower(c)); });
     FaceStyle result;
     std::string_view rest = style;
     while (!rest.empty()) {

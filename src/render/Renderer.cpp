@@ -450,7 +450,7 @@ std::optional<std::string> selectedFrameUrl(const Mockup& mockup,
     return frame->file->url;
 }
 
-std::optional<Raster> renderMockup(const Mockup& mockup, MockupRenderConfiguration snapshot,
+std::optional<Raster> renderMockup(const Mockup& mockup, const MockupRenderConfiguration& snapshot,
                                    const ImageSource& images, const RenderOptions& options) {
     RenderLog standardLog;
     const engine::CancellationScope stoppable(options.cancelled);

@@ -83,7 +83,7 @@ std::optional<std::string> selectedFrameUrl(const Mockup& mockup,
 /// `images`, a screen has no configuration or its picture does not decode, or an operation
 /// fails. A screen without corners, or whose box has no area, is skipped with a diagnostic; a
 /// missing mask, shadow or glare picture leaves that element out.
-std::optional<Raster> renderMockup(const Mockup& mockup, MockupRenderConfiguration snapshot,
+std::optional<Raster> renderMockup(const Mockup& mockup, const MockupRenderConfiguration& snapshot,
                                    const ImageSource& images, const RenderOptions& options = {});
 
 /// The selected frame picture at its file size with, as `steps` ask, the frame adjustments,

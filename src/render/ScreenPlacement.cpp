@@ -51,11 +51,11 @@ SizeD prescaledSize(SizeD pictureSize, SizeD box) {
 }  // namespace ScreenGeometry
 
 ScreenMask ScreenMask::fromImage(const Image& mask) {
-    return {{mask.width(), mask.height()}, [mask](SizeD size) -> std::optional<Image> {
-                if (mask.width() == size.width && mask.height() == size.height) {
+    return {{mask.width(), mask.height()}, [mask](SizeD wanted) -> std::optional<Image> {
+                if (mask.width() == wanted.width && mask.height() == wanted.height) {
                     return mask;
                 }
-                return Utils::lanczosResize(mask, size.width, size.height);
+                return Utils::lanczosResize(mask, wanted.width, wanted.height);
             }};
 }
 
@@ -152,7 +152,7 @@ std::optional<Image> placeScreenshot(const ScreenPicture& screen,
     // 6. Cut by the mask, or put on the transparent canvas.
     const Stopwatch placeTime;
     if (!mask) {
-        const auto placed = placeOnCanvas(*warped, box, canvasWidth, canvasHeight);
+        auto placed = placeOnCanvas(*warped, box, canvasWidth, canvasHeight);
         log.line("placing screenshot in canvas took ", placeTime.seconds(), " seconds.");
         return placed;
     }
@@ -166,7 +166,7 @@ std::optional<Image> placeScreenshot(const ScreenPicture& screen,
     }
     log.line("placing image with bounding box at ", std::floor(box.x), ",", box.y);
     const Stopwatch maskTime;
-    const auto masked = Utils::maskBlend(*canvasMask, *warped, {box.x, box.y});
+    auto masked = Utils::maskBlend(*canvasMask, *warped, {box.x, box.y});
     log.line("applying mask took ", maskTime.seconds(), " seconds.");
     return masked;
 }
