@@ -10,9 +10,9 @@ namespace corvisto {
 /// every client, however slowly it sends or reads.
 struct ServerLimits {
     /// Largest request body, chunked or not; larger ones are answered 413 unread.
-    std::size_t maxBodyBytes = 64 * 1024;
+    std::size_t maxBodyBytes = std::size_t{64} * 1024;
     /// Largest request head (request line and header fields); larger ones are answered 431.
-    std::size_t maxHeadBytes = 8 * 1024;
+    std::size_t maxHeadBytes = std::size_t{8} * 1024;
     /// How long one request may take to arrive, head and body, from its first byte on.
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
     /// How long a connection may stay silent before a request.
