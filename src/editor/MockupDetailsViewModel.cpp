@@ -41,8 +41,8 @@ QColor toQColor(const Rgba& color) {
                             static_cast<float>(color.blue), static_cast<float>(color.alpha));
 }
 
-void runAll(std::vector<std::function<void()>> completions) {
-    for (auto& completion : completions) {
+void runAll(const std::vector<std::function<void()>>& completions) {
+    for (const auto& completion : completions) {
         completion();
     }
 }
@@ -361,7 +361,7 @@ void MockupDetailsViewModel::finishRender(std::optional<QImage> image) {
     } else {
         Q_EMIT isRenderingChanged();
     }
-    runAll(std::move(finished));
+    runAll(finished);
 }
 
 void MockupDetailsViewModel::renderFrame(FrameOnlySteps steps,
