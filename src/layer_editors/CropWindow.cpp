@@ -37,8 +37,11 @@ double fitScale(SizeD container, SizeD image) {
 }
 
 CropWindow defaultWindow(int width, int height) {
-    const double side = width / 4;
-    return {{double(width / 2), double(height / 2)}, {side, side}};
+    // A whole-pixel centre and side.
+    const int side = width / 4;
+    const int centreX = width / 2;
+    const int centreY = height / 2;
+    return {{double(centreX), double(centreY)}, {double(side), double(side)}};
 }
 
 CropWindow windowFor(const RectD& cropRect, int width, int height) {
