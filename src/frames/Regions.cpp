@@ -145,8 +145,10 @@ Region regionOf(const Labels& labels, int which, int gridWidth) {
         double sumX = 0;
         double sumY = 0;
         for (const std::size_t i : hole.cells) {
-            sumX += static_cast<double>(i % static_cast<std::size_t>(region.width)) + 0.5;
-            sumY += static_cast<double>(i / static_cast<std::size_t>(region.width)) + 0.5;
+            const std::size_t column = i % static_cast<std::size_t>(region.width);
+            const std::size_t row = i / static_cast<std::size_t>(region.width);
+            sumX += static_cast<double>(column) + 0.5;
+            sumY += static_cast<double>(row) + 0.5;
         }
         hole.centreX = region.x0 + sumX / static_cast<double>(hole.area);
         hole.centreY = region.y0 + sumY / static_cast<double>(hole.area);

@@ -200,7 +200,9 @@ Surroundings surroundingsOf(const CellGrid& cells, const Region& region) {
     for (int band = 0; band < 3; ++band) {
         auto& values = ring[band];
         if (!values.empty()) {
-            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            std::nth_element(values.begin(),
+                             values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                             values.end());
             around[band] = values[values.size() / 2];
         }
     }
@@ -282,8 +284,9 @@ std::optional<Candidate> examine(const PixelView& picture, const CellGrid& cells
         ScreenSignal mean{false, {}, {}};
         for (const ScreenSignal& measured : measuredSignals) {
             for (int band = 0; band < 3; ++band) {
-                mean.inner[band] += measured.inner[band] / measuredSignals.size();
-                mean.outer[band] += measured.outer[band] / measuredSignals.size();
+                const auto count = static_cast<float>(measuredSignals.size());
+                mean.inner[band] += measured.inner[band] / count;
+                mean.outer[band] += measured.outer[band] / count;
             }
         }
         candidate.signal = mean;
