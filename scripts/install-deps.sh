@@ -13,7 +13,7 @@ packages=(
   # tests and benchmarks (nginx: the deploy test runs it in front of two catalogue servers)
   libgtest-dev libgmock-dev libbenchmark-dev nginx
   # fonts: "Times-Roman" (Nimbus Roman), Arabic, Hebrew and other scripts, CJK
-  fonts-urw-base35 fonts-noto-core fonts-wqy-microhei fonts-dejavu-core
+  fonts-urw-base35 fonts-noto-core fonts-wqy-microhei fonts-dejavu-core fonts-noto-color-emoji
   # application
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev libqt6svg6
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts

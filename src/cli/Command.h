@@ -45,5 +45,6 @@ int runCatalogueCommand(const CommandContext& context);
 int runCacheCommand(const CommandContext& context);
 int runRenderCommand(const CommandContext& context);
 int runFrameCommand(const CommandContext& context);
+int runBatchCommand(const CommandContext& context);
 
 }  // namespace corvisto::cli

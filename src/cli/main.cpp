@@ -27,6 +27,10 @@ constexpr Command kCommands[] = {
      "corners in pixels and as fractions), or copy your own mockups into a folder the "
      "catalogue server serves",
      runFrameCommand},
+    {"batch", "PLAN.json [-o DIR] [--jobs N] [--shard K/N] [--only GLOB] [--dry-run] [--force]",
+     "render a plan's store pictures: screenshots x languages x devices x sizes, only what "
+     "changed since the last run (DIR/manifest.json)",
+     runBatchCommand},
 };
 
 void printHelp(std::ostream& stream) {

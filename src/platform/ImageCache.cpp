@@ -1,14 +1,12 @@
 #include "platform/ImageCache.h"
 
-#include <openssl/evp.h>
-
-#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/ContentHash.h"
 #include "platform/UserFolders.h"
 
 namespace corvisto {
@@ -17,19 +15,6 @@ namespace {
 constexpr std::size_t kEntryNameLength = 64;
 // A temporary file this old belongs to a write that will never finish (its process died).
 constexpr auto kAbandonedAfter = std::chrono::minutes(10);
-
-std::string sha256Hex(const std::string& text) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int index = 0; index < length; ++index) {
-        hex.push_back(kHex[digest[index] >> 4]);
-        hex.push_back(kHex[digest[index] & 0xF]);
-    }
-    return hex;
-}
 
 bool isEntryName(const std::string& name) {
     return name.size() == kEntryNameLength &&

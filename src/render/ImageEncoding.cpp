@@ -23,6 +23,19 @@ ByteVector bytesOf(VipsBlob* encoded) {
     return ByteVector(data, data + length);
 }
 
+/// The raster at 8 bits per component without alpha, as over black. Throws VError: call it
+/// inside engine::guarded().
+VImage opaqueEightBit(const Raster& raster) {
+    VImage eight = raster.vipsImage();
+    if (raster.depth() == ComponentDepth::Sixteen) {
+        eight = (eight.cast(VIPS_FORMAT_FLOAT) / 257.0)
+                    .round(VIPS_OPERATION_ROUND_RINT)
+                    .cast(VIPS_FORMAT_UCHAR);
+    }
+    return eight.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .flatten(VImage::option()->set("background", std::vector<double>{0, 0, 0}));
+}
+
 }  // namespace
 
 std::optional<ByteVector> encodePng(const Raster& raster) {
@@ -38,17 +51,19 @@ std::optional<ByteVector> encodePng(const Raster& raster) {
     });
 }
 
+std::optional<ByteVector> encodeOpaquePng(const Raster& raster) {
+    return engine::guarded("PNG encoding", [&] {
+        return bytesOf(
+            opaqueEightBit(raster).pngsave_buffer(VImage::option()
+                                                      ->set("profile", kProfile)
+                                                      ->set("bitdepth", 8)
+                                                      ->set("compression", kPngCompression)));
+    });
+}
+
 std::optional<ByteVector> encodeJpeg(const Raster& raster, int quality) {
     return engine::guarded("JPEG encoding", [&] {
-        VImage eight = raster.vipsImage();
-        if (raster.depth() == ComponentDepth::Sixteen) {
-            eight = (eight.cast(VIPS_FORMAT_FLOAT) / 257.0)
-                        .round(VIPS_OPERATION_ROUND_RINT)
-                        .cast(VIPS_FORMAT_UCHAR);
-        }
-        const VImage opaque =
-            eight.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
-                .flatten(VImage::option()->set("background", std::vector<double>{0, 0, 0}));
+        const VImage opaque = opaqueEightBit(raster);
         return bytesOf(opaque.jpegsave_buffer(
             VImage::option()->set("profile", kProfile)->set("Q", std::clamp(quality, 1, 100))));
     });

@@ -1,0 +1,105 @@
+#include "batch/StorePicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/Background.h"
+#include "render/GeometricOperations.h"
+#include "render/Gradient.h"
+#include "render/ImageDecoding.h"
+
+namespace corvisto::batch {
+namespace {
+
+inline constexpr const char* kStoreDomain = "store picture";
+
+/// `image` (extent at the origin) placed with its top-left corner at `rect`'s, on a picture
+/// `canvasHeight` high (the plane's y axis points up).
+Image placedAt(const Image& image, const RectD& rect, double canvasHeight) {
+    return image.translated(rect.x, canvasHeight - (rect.y + image.height()));
+}
+
+}  // namespace
+
+Result<Image> makeStoreBackground(const BackgroundSpec& background, const SharedBytes& picture,
+                                  PixelSize canvas) {
+    const RectD extent{0, 0, double(canvas.width), double(canvas.height)};
+    switch (background.kind) {
+        case BackgroundSpec::Kind::Color:
+            return Image::color(background.color).cropped(extent);
+        case BackgroundSpec::Kind::Gradient:
+            if (auto gradient =
+                    CVHelper::generateGradient(background.gradientColors, background.gradientType,
+                                               extent.width, extent.height)) {
+                return *gradient;
+            }
+            return fail(kStoreDomain, 1, "the gradient could not be made");
+        case BackgroundSpec::Kind::Picture:
+            break;
+    }
+    const auto decoded = picture ? decodeImage(*picture) : std::nullopt;
+    if (!decoded) {
+        return fail(kStoreDomain, 1, "the background picture does not decode");
+    }
+    const SizeD cover = BackgroundGeometry::coverSize({decoded->width(), decoded->height()},
+                                                      {extent.width, extent.height});
+    const auto covering =
+        Utils::rasterResize(*decoded, std::ceil(cover.width), std::ceil(cover.height));
+    if (!covering) {
+        return fail(kStoreDomain, 1, "the background picture could not be scaled");
+    }
+    return covering
+        ->translated(-std::floor((covering->width() - extent.width) / 2),
+                     -std::floor((covering->height() - extent.height) / 2))
+        .cropped(extent);
+}
+
+Result<StorePicture> makeStorePicture(const StorePictureInputs& inputs) {
+    const double width = inputs.canvas.width;
+    const double height = inputs.canvas.height;
+    const StoreLayout layout = storeLayout(inputs.canvas, inputs.caption.style);
+
+    CaptionRequest request = inputs.caption;
+    request.boxWidth = static_cast<int>(layout.caption.width);
+    request.boxHeight = static_cast<int>(layout.caption.height);
+    request.largestSize = layout.largestSize;
+    request.smallestSize = layout.smallestSize;
+    const auto caption = fitCaption(request);
+    if (!caption) {
+        return tl::unexpected(caption.error());
+    }
+
+    // Render for the fitted frame, then fit what came out: a composition's crop may change the
+    // proportions.
+    const RectD fitted = placeDevice(inputs.deviceSize, layout.deviceArea);
+    const auto device = inputs.renderDevice(std::max(fitted.width, fitted.height));
+    if (!device) {
+        return tl::unexpected(device.error());
+    }
+    const RectD place = placeDevice({device->width(), device->height()}, layout.deviceArea);
+    std::optional<Image> shown = *device;
+    if (device->width() != place.width || device->height() != place.height) {
+        shown = Utils::lanczosResize(*device, place.width, place.height);
+    }
+
+    const auto background =
+        makeStoreBackground(inputs.background, inputs.backgroundPicture, inputs.canvas);
+    if (!background) {
+        return tl::unexpected(background.error());
+    }
+    const RectD extent{0, 0, width, height};
+    std::optional<Image> composed =
+        shown ? placedAt(*shown, place, height).compositedOver(*background) : std::nullopt;
+    if (composed) {
+        composed = placedAt(caption->image, layout.caption, height).compositedOver(*composed);
+    }
+    const auto raster = composed ? renderRaster(composed->cropped(extent)) : std::nullopt;
+    if (!raster) {
+        return fail(kStoreDomain, 1, "the picture could not be put together");
+    }
+    const RectD ink{layout.caption.x + caption->ink.x, layout.caption.y + caption->ink.y,
+                    caption->ink.width, caption->ink.height};
+    return StorePicture{*raster, layout, ink, caption->size, caption->titleLines, place};
+}
+
+}  // namespace corvisto::batch
