@@ -7,6 +7,7 @@
 #include "platform/ContentHash.h"
 #include "render/CompositionFile.h"
 #include "render/FontLookup.h"
+#include "render/Renderer.h"
 
 namespace corvisto::batch {
 namespace {
@@ -92,6 +93,52 @@ Json mockupFingerprint(const Mockup& mockup, const ImageSource& images) {
     return {{"mockup", mockup.id}, {"record", sha256Hex(record.dump())}, {"pictures", pictures}};
 }
 
+/// Where a small render of the device's body (its placeholder pictures, no shadow) has visible
+/// pixels, as fractions; the whole render when it cannot be made.
+RectD visibleContent(const Mockup& mockup, MockupRenderConfiguration configuration,
+                     const ImageSource& images) {
+    constexpr double kProbeSize = 400;
+    constexpr std::uint8_t kInvisibleAlpha = 8;
+    if (auto placeholders = makeLayersConfigDictionary(mockup)) {
+        for (auto& [id, screen] : *placeholders) {
+            configuration.layersConfigDictionary.try_emplace(id, std::move(screen));
+        }
+    }
+    configuration.backgroundFill = std::string(background_fills::kNone);
+    configuration.shadow = false;
+    configuration.maxRenderSize = kProbeSize;
+    std::ostream silent(nullptr);
+    RenderLog log(silent, silent);
+    const auto raster = CVHelper::renderMockup(mockup, std::move(configuration), images,
+                                               {nullptr, ComponentDepth::Eight, &log});
+    if (!raster || raster->depth() != ComponentDepth::Eight) {
+        return {0, 0, 1, 1};
+    }
+    const auto bytes = raster->bytes();
+    int left = raster->width();
+    int right = -1;
+    int top = raster->height();
+    int bottom = -1;
+    for (int y = 0; y < raster->height(); ++y) {
+        const std::uint8_t* row =
+            bytes.data() + static_cast<std::size_t>(y) * raster->bytesPerRow();
+        for (int x = 0; x < raster->width(); ++x) {
+            if (row[x * 4 + 3] > kInvisibleAlpha) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < left || bottom < top) {
+        return {0, 0, 1, 1};
+    }
+    const double width = raster->width();
+    const double height = raster->height();
+    return {left / width, top / height, (right + 1 - left) / width, (bottom + 1 - top) / height};
+}
+
 PreparedDevice prepareDevice(const BatchSession& session, std::size_t index) {
     const PlanDevice& device = session.plan.devices[index];
     const std::string place = "devices[" + std::to_string(index) + "]";
@@ -123,6 +170,7 @@ PreparedDevice prepareDevice(const BatchSession& session, std::size_t index) {
         prepared.configuration.color = device.color;
         prepared.fingerprint["color"] = *device.color;
     }
+    prepared.content = visibleContent(*mockup, prepared.configuration, *session.images);
     return prepared;
 }
 

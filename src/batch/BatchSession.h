@@ -43,6 +43,10 @@ struct PreparedDevice {
     const Mockup* mockup = nullptr;
     /// The composition's settings with the device's colour, screens not yet filled.
     MockupRenderConfiguration configuration;
+    /// Where the device's body lies in its render, as fractions of the render's width and
+    /// height from the top-left (frame pictures have room for the shadow around the device):
+    /// store pictures fit this part into their device area.
+    RectD content{0, 0, 1, 1};
     /// Why the device cannot be rendered; empty when it can.
     std::string problem;
     /// Hashes of the mockup record, its pictures and the composition.

@@ -35,6 +35,14 @@ using LayoutPtr = std::unique_ptr<PangoLayout, GObjectRelease>;
 /// Space between the title and the subtitle, in title ems.
 constexpr double kSubtitleGap = 0.25;
 
+/// Lines are laid out this far inside the box's sides, in ems, so that glyphs whose ink reaches
+/// past their advance (the last letter of a right-aligned Arabic line, italics) stay inside.
+constexpr double kSideInset = 0.08;
+
+double sideInset(double size) {
+    return std::ceil(kSideInset * size);
+}
+
 /// A Pango context for one caption: the thread's own font map (Pango gives each thread one),
 /// unhinted outlines so that the size measured is the size drawn, the language and the base
 /// direction of the caption.
@@ -74,6 +82,8 @@ struct Paragraph {
     int unknownGlyphs = 0;
     RectD bounds;
     RectD ink;
+    /// Where the layout's left side is drawn in the box.
+    double inset = 0;
 };
 
 RectD rectOf(const PangoRectangle& r) {
@@ -101,7 +111,9 @@ Paragraph layOut(PangoContext* context, const std::string& text, const CaptionRe
     pango_layout_set_auto_dir(layout.get(), FALSE);
     pango_layout_set_alignment(layout.get(),
                                alignmentOf(request.style.alignment, request.direction));
-    pango_layout_set_width(layout.get(), request.boxWidth * PANGO_SCALE);
+    const double inset = sideInset(size);
+    pango_layout_set_width(layout.get(),
+                           static_cast<int>((request.boxWidth - 2 * inset) * PANGO_SCALE));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     const std::unique_ptr<PangoFontDescription, FontDescriptionRelease> font(
         pango_font_description_new());
@@ -116,8 +128,12 @@ Paragraph layOut(PangoContext* context, const std::string& text, const CaptionRe
     Paragraph paragraph;
     paragraph.lines = pango_layout_get_line_count(layout.get());
     paragraph.unknownGlyphs = pango_layout_get_unknown_glyphs_count(layout.get());
+    // From here on, rectangles are relative to the box's left side.
     paragraph.ink = rectOf(ink);
-    paragraph.bounds = unite(rectOf(logical), paragraph.ink);
+    paragraph.ink.x += inset;
+    paragraph.bounds = unite(rectOf(logical), rectOf(ink));
+    paragraph.bounds.x += inset;
+    paragraph.inset = inset;
     paragraph.layout = std::move(layout);
     return paragraph;
 }
@@ -199,7 +215,7 @@ std::optional<FittedCaption> draw(const Block& block, const CaptionRequest& requ
     const double top = std::floor((request.boxHeight - block.height) / 2);
     const auto show = [&](const Paragraph& paragraph, double y, const Rgba& color) {
         setColor(cairo.get(), color);
-        cairo_move_to(cairo.get(), 0, y - paragraph.bounds.y);
+        cairo_move_to(cairo.get(), paragraph.inset, y - paragraph.bounds.y);
         pango_cairo_show_layout(cairo.get(), paragraph.layout.get());
         RectD ink = paragraph.ink;
         ink.y += y - paragraph.bounds.y;

@@ -117,6 +117,7 @@ Result<RenderedJob> renderStorePicture(const BatchSession& session, const Job& j
     inputs.caption.language = language.tag;
     inputs.caption.direction = language.direction;
     inputs.deviceSize = *size;
+    inputs.deviceContent = session.devices[job.device].content;
     inputs.renderDevice = [&](double longerSide) {
         return renderDevice(session, mockup, configuration, longerSide, ComponentDepth::Eight);
     };

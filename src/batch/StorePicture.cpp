@@ -69,18 +69,26 @@ Result<StorePicture> makeStorePicture(const StorePictureInputs& inputs) {
         return tl::unexpected(caption.error());
     }
 
-    // Render for the fitted frame, then fit what came out: a composition's crop may change the
-    // proportions.
-    const RectD fitted = placeDevice(inputs.deviceSize, layout.deviceArea);
-    const auto device = inputs.renderDevice(std::max(fitted.width, fitted.height));
+    // The device's body (without its shadow's room) is fitted into the area; the render around
+    // it, the shadow included, may reach past the area. Render for that size, then scale what
+    // came out to it exactly: a composition's crop may change the proportions.
+    const RectD& content = inputs.deviceContent;
+    const RectD fitted = placeDevice(
+        {inputs.deviceSize.width * content.width, inputs.deviceSize.height * content.height},
+        layout.deviceArea);
+    const auto device =
+        inputs.renderDevice(std::max(fitted.width / content.width, fitted.height / content.height));
     if (!device) {
         return tl::unexpected(device.error());
     }
-    const RectD place = placeDevice({device->width(), device->height()}, layout.deviceArea);
-    std::optional<Image> shown = *device;
-    if (device->width() != place.width || device->height() != place.height) {
-        shown = Utils::lanczosResize(*device, place.width, place.height);
-    }
+    const RectD place = placeDevice(
+        {device->width() * content.width, device->height() * content.height}, layout.deviceArea);
+    const double scale = place.width / (device->width() * content.width);
+    const auto shown = scale == 1 ? std::optional(*device) : Utils::lanczosScale(*device, scale);
+    const RectD whole = shown ? RectD{std::round(place.x - content.x * shown->width()),
+                                      std::round(place.y - content.y * shown->height()),
+                                      shown->width(), shown->height()}
+                              : RectD{};
 
     const auto background =
         makeStoreBackground(inputs.background, inputs.backgroundPicture, inputs.canvas);
@@ -89,7 +97,7 @@ Result<StorePicture> makeStorePicture(const StorePictureInputs& inputs) {
     }
     const RectD extent{0, 0, width, height};
     std::optional<Image> composed =
-        shown ? placedAt(*shown, place, height).compositedOver(*background) : std::nullopt;
+        shown ? placedAt(*shown, whole, height).compositedOver(*background) : std::nullopt;
     if (composed) {
         composed = placedAt(caption->image, layout.caption, height).compositedOver(*composed);
     }

@@ -25,6 +25,9 @@ struct StorePictureInputs {
     CaptionRequest caption;
     /// The device's size at the scale of its catalogue pictures (its proportions matter).
     SizeD deviceSize;
+    /// The part of the device's render fitted into the area (the body, without the shadow's
+    /// room), as fractions from the top-left.
+    RectD deviceContent{0, 0, 1, 1};
     /// The device rendered with at most this many pixels on its longer side.
     std::function<Result<Image>(double longerSide)> renderDevice;
 };
@@ -37,7 +40,7 @@ struct StorePicture {
     RectD captionInk;
     double captionSize = 0;
     int captionLines = 0;
-    /// Where the device lies on the picture.
+    /// Where the device's body lies on the picture.
     RectD device;
 };
 

@@ -98,9 +98,9 @@ TEST_F(BatchRun, CaptionsLieInsideThePictureClearOfTheDeviceAndArabicAtTheRight)
         const double rightGap = size.width - margin - (ink.x + ink.width);
         const double leftGap = ink.x - margin;
         if (job.path.starts_with("ar/")) {
-            EXPECT_LT(rightGap, 4) << job.path << ": Arabic is not right-aligned";
+            EXPECT_LT(rightGap, 8) << job.path << ": Arabic is not right-aligned";
         } else {
-            EXPECT_LT(leftGap, 4) << job.path << ": Japanese does not start at the left";
+            EXPECT_LT(leftGap, 8) << job.path << ": Japanese does not start at the left";
         }
     }
 }
