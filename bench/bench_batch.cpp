@@ -116,3 +116,5 @@ BENCHMARK(BM_StoreSet)
 
 }  // namespace
 }  // namespace corvisto
+
+BENCHMARK_MAIN();
