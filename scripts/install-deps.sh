@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   # static checks
   clang-format clang-tidy
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # core libraries
   libvips-dev libcurl4-openssl-dev nlohmann-json3-dev libexpected-dev
   libfontconfig-dev libpango1.0-dev libglib2.0-dev libcpp-httplib-dev libssl-dev libboost-dev

@@ -3,12 +3,13 @@
 # with its tests and benchmarks, AddressSanitizer and UndefinedBehaviorSanitizer over the whole
 # product, ThreadSanitizer over the code that crosses threads, and clang-tidy over src/.
 # Every suite runs even when an earlier one failed; the exit status is not 0 if any failed.
-#   scripts/test.sh [SUITE...]   SUITE: format release asan tsan tidy (default: all of them)
+# Last, each libFuzzer target of fuzz/ for 25 s, two at a time (`scripts/fuzz.sh SECONDS` for longer).
+#   scripts/test.sh [SUITE...]   SUITE: format release asan tsan tidy fuzz (default: all of them)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(format release asan tsan tidy)
+[ ${#suites[@]} -gt 0 ] || suites=(format release asan tsan tidy fuzz)
 
 # The CI build: the tests, warnings as errors.
 common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON)
@@ -111,7 +112,8 @@ for suite in "${suites[@]}"; do
         asan) step asan-build asan_build && step asan-tests asan_tests ;;
         tsan) step tsan-build tsan_build && step tsan-tests tsan_tests ;;
         tidy) step clang-tidy tidy ;;
-        *) echo "unknown suite $suite (format release asan tsan tidy)" >&2; exit 2 ;;
+        fuzz) step fuzz scripts/fuzz.sh 25 ;;
+        *) echo "unknown suite $suite (format release asan tsan tidy fuzz)" >&2; exit 2 ;;
     esac
 done
 

@@ -11,6 +11,7 @@
 #include "platform/Preferences.h"
 #include "platform/Settings.h"
 #include "render/CatalogueLoading.h"
+#include "render/ImageDecoding.h"
 
 namespace corvisto {
 namespace {
@@ -35,8 +36,12 @@ AppServices makeServices(std::shared_ptr<Preferences> preferences,
                          std::shared_ptr<KeyValueStore> store,
                          const std::filesystem::path& cacheFolder, std::string catalogueBaseUrl) {
     auto cache = std::make_shared<ImageCache>(cacheFolder, kMemoryCostLimit);
+    DownloaderOptions downloads;
+    // Only pictures that decode to their last pixel enter the cache.
+    downloads.isUsable = decodesCompletely;
     return AppServices{std::move(preferences), std::move(store),
-                       std::make_shared<ImageDownloader>(std::move(cache), defaultHttpTransport()),
+                       std::make_shared<ImageDownloader>(std::move(cache), defaultHttpTransport(),
+                                                         std::move(downloads)),
                        catalogueLoadFrom(std::move(catalogueBaseUrl))};
 }
 

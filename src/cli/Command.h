@@ -37,7 +37,8 @@ inline constexpr int kExitUsage = 2;
 int reportError(const CommandContext& context, const Error& error);
 
 /// A text from outside (a catalogue, a file) made safe for one field of a line on a terminal:
-/// control characters, tabs and line breaks become spaces.
+/// control characters (C0, DEL and C1), tabs, line breaks and bidirectional overrides and
+/// isolates become spaces; bytes that are not UTF-8 become U+FFFD.
 std::string printable(std::string_view text);
 
 // The commands, one file each.

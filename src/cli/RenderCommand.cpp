@@ -18,6 +18,7 @@
 #include "common/ReadFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/CurlTransport.h"
+#include "platform/HeldImageSource.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
 #include "render/CatalogueLoading.h"
@@ -176,8 +177,11 @@ Outcome<LoadedCatalogue> loadCatalogue(const std::string& catalogue) {
                            ": " + mockups.error().message);
         }
         auto cache = std::make_shared<ImageCache>(ImageCache::defaultFolder());
-        auto downloader =
-            std::make_shared<ImageDownloader>(cache, std::make_shared<CurlTransport>());
+        DownloaderOptions downloads;
+        // Only pictures that decode to their last pixel enter the cache.
+        downloads.isUsable = decodesCompletely;
+        auto downloader = std::make_shared<ImageDownloader>(
+            cache, std::make_shared<CurlTransport>(), std::move(downloads));
         return LoadedCatalogue{std::move(*mockups), cache, downloader};
     }
     const std::filesystem::path file = catalogue;
@@ -225,6 +229,11 @@ Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, c
             return failure("the composition " + arguments.composition->string() +
                            " cannot be used: " + read.error().message);
         }
+        // Every picture slot is held to one rule, before any work is done.
+        if (const auto problem = compositionPictureProblem(*read)) {
+            return failure("the composition " + arguments.composition->string() +
+                           " cannot be used: " + *problem);
+        }
         configuration = std::move(*read);
     }
     // Screens the composition leaves without a picture show the placeholders.
@@ -245,8 +254,9 @@ Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, c
         if (!bytes) {
             return failure(bytes.error().message);
         }
-        if (!decodeImage(*bytes)) {
-            return failure(screen.picture.string() + " is not a picture that can be read");
+        if (const auto problem = pictureProblem(*bytes)) {
+            return failure(screen.picture.string() +
+                           " is not a picture that can be read: " + *problem);
         }
         configuration.layersConfigDictionary[screens[screen.number - 1]->id].data =
             makeSharedBytes(std::move(*bytes));
@@ -274,6 +284,47 @@ Outcome<ByteVector> encode(const Raster& raster, OutputType type) {
     return *bytes;
 }
 
+/// Removes the mockup's cached pictures that no longer decode; whether there was any.
+bool dropDamagedPictures(const Mockup& mockup, ImageCache& cache) {
+    bool dropped = false;
+    for (const std::string& url : CVHelper::prefetchUrls(mockup)) {
+        const auto bytes = cache.bytes(url);
+        if (bytes && pictureProblem(**bytes)) {
+            dropped = cache.remove(url).has_value() || dropped;
+        }
+    }
+    return dropped;
+}
+
+/// The mockup's pictures held open for one render (downloaded first from a service), so that
+/// clearing the cache meanwhile cannot fail it; pictures cleared before they could be held are
+/// downloaded again once.
+std::unique_ptr<HeldImageSource> holdPictures(const Mockup& mockup, LoadedCatalogue& catalogue,
+                                              std::ostream& err) {
+    const auto urls = CVHelper::prefetchUrls(mockup);
+    if (catalogue.downloader) {
+        prefetch(mockup, *catalogue.downloader, err);
+    }
+    auto held = std::make_unique<HeldImageSource>(*catalogue.images, urls);
+    if (catalogue.downloader && !held->missing().empty()) {
+        prefetch(mockup, *catalogue.downloader, err);
+        held = std::make_unique<HeldImageSource>(*catalogue.images, urls);
+    }
+    return held;
+}
+
+std::optional<Raster> render(const RenderArguments& arguments, const Mockup& mockup,
+                             MockupRenderConfiguration configuration, const ImageSource& images,
+                             const DecodedPictureStore& store) {
+    return CVHelper::renderMockup(
+        mockup, std::move(configuration), images,
+        {.cache = nullptr,
+         .depth = arguments.outputType == OutputType::Png ? ComponentDepth::Sixteen
+                                                          : ComponentDepth::Eight,
+         .log = nullptr,
+         .store = &store});
+}
+
 Outcome<std::string> run(const CommandContext& context) {
     const auto arguments = parseArguments(context.arguments);
     if (!arguments) {
@@ -289,21 +340,21 @@ Outcome<std::string> run(const CommandContext& context) {
     if (mockup == catalogue->mockups.end()) {
         return failure("the catalogue has no mockup \"" + printable(arguments->mockupId) + "\"");
     }
-    if (catalogue->downloader) {
-        prefetch(*mockup, *catalogue->downloader, context.err);
-    }
-    auto configuration = configure(*arguments, *mockup, *catalogue->images);
+    auto held = holdPictures(*mockup, *catalogue, context.err);
+    auto configuration = configure(*arguments, *mockup, *held);
     if (!configuration) {
         return tl::unexpected(configuration.error());
     }
     const DecodedPictureStore store(DecodedPictureStore::defaultFolder());
-    const auto raster = CVHelper::renderMockup(
-        *mockup, std::move(*configuration), *catalogue->images,
-        {.cache = nullptr,
-         .depth = arguments->outputType == OutputType::Png ? ComponentDepth::Sixteen
-                                                           : ComponentDepth::Eight,
-         .log = nullptr,
-         .store = &store});
+    auto raster = render(*arguments, *mockup, *configuration, *held, store);
+    // A cached picture that was damaged after it was stored is downloaded again, once.
+    if (!raster && catalogue->downloader &&
+        dropDamagedPictures(*mockup, *catalogue->downloader->cache())) {
+        context.err << "warning: damaged pictures were dropped from the cache; downloading them "
+                       "again\n";
+        held = holdPictures(*mockup, *catalogue, context.err);
+        raster = render(*arguments, *mockup, std::move(*configuration), *held, store);
+    }
     if (!raster) {
         return failure("the mockup could not be rendered");
     }
@@ -311,7 +362,7 @@ Outcome<std::string> run(const CommandContext& context) {
     if (!bytes) {
         return tl::unexpected(bytes.error());
     }
-    if (auto written = writeFileAtomically(arguments->output, *bytes, SyncToDisk::No); !written) {
+    if (auto written = writeOutputFile(arguments->output, *bytes); !written) {
         return failure(written.error().message);
     }
     return "wrote " + arguments->output.string() + " (" + std::to_string(raster->width()) + " x " +

@@ -27,6 +27,12 @@ enum class SyncToDisk { No, Yes };
 [[nodiscard]] Result<void> writeFileAtomically(const std::filesystem::path& target,
                                                std::string_view text, SyncToDisk sync);
 
+/// Writes a file the user named for output, the way other tools do, and atomically as above: a
+/// symbolic link is followed and the file it leads to is replaced (the link stays); a file
+/// that exists keeps its permission bits, a new one gets 0666 less the process's umask.
+[[nodiscard]] Result<void> writeOutputFile(const std::filesystem::path& target,
+                                           std::span<const std::uint8_t> bytes);
+
 /// Whether a file name is one of the temporary names the writes above use.
 bool isTemporaryFileName(std::string_view fileName);
 

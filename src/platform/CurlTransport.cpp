@@ -2,8 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/Settings.h"
 
@@ -24,11 +28,46 @@ void initialiseCurlOnce() {
 struct Transfer {
     const HttpRequest* request = nullptr;
     std::string body;
+    std::string etag;
+    std::string lastModified;
     bool tooLarge = false;
     bool stalled = false;
+    bool tooSlow = false;
+    bool pastDeadline = false;
     curl_off_t lastBytes = -1;
     std::chrono::steady_clock::time_point lastMovement = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::time_point started = lastMovement;
+    // The rate window that runs now: when it began and how many bytes had moved by then.
+    std::chrono::steady_clock::time_point windowStart = lastMovement;
+    curl_off_t windowStartBytes = 0;
 };
+
+/// The time the whole transfer may take once the body's size is known (0 while it is not).
+std::chrono::milliseconds deadlineFor(const HttpLimits& limits, curl_off_t declaredBytes) {
+    if (limits.minimumRate == 0 || declaredBytes <= 0) {
+        return limits.deadline;
+    }
+    // In double, so that no declared size overflows; a century is as good as no limit.
+    const double milliseconds = std::min(
+        static_cast<double>(declaredBytes) * 1000 / static_cast<double>(limits.minimumRate), 3e12);
+    return limits.deadline + std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds));
+}
+
+/// Whether the window that has just ended moved fewer bytes than the minimum rate asks;
+/// starts the next window.
+bool windowTooSlow(Transfer& transfer, curl_off_t moved,
+                   std::chrono::steady_clock::time_point now) {
+    const auto& limits = transfer.request->limits;
+    if (limits.minimumRate == 0 || limits.rateWindow.count() <= 0 ||
+        now - transfer.windowStart < limits.rateWindow) {
+        return false;
+    }
+    const double seconds = std::chrono::duration<double>(now - transfer.windowStart).count();
+    const auto inWindow = static_cast<double>(moved - transfer.windowStartBytes);
+    transfer.windowStart = now;
+    transfer.windowStartBytes = moved;
+    return inWindow < static_cast<double>(limits.minimumRate) * seconds;
+}
 
 size_t receive(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
@@ -41,7 +80,38 @@ size_t receive(char* data, size_t size, size_t count, void* context) {
     return length;
 }
 
-int progress(void* context, curl_off_t /*downloadTotal*/, curl_off_t downloaded,
+/// The value of header line `line` when its name is `name` (any case), else nothing.
+std::optional<std::string> headerValue(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size() || line[name.size()] != ':' ||
+        !std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+        })) {
+        return std::nullopt;
+    }
+    line.remove_prefix(name.size() + 1);
+    const auto first = line.find_first_not_of(" \t");
+    const auto last = line.find_last_not_of(" \t\r\n");
+    return first == std::string_view::npos ? std::string()
+                                           : std::string(line.substr(first, last - first + 1));
+}
+
+size_t receiveHeader(char* data, size_t size, size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new answer (after a redirect): only the final one's headers count.
+        transfer->etag.clear();
+        transfer->lastModified.clear();
+    } else if (auto etag = headerValue(line, "ETag")) {
+        transfer->etag = std::move(*etag);
+    } else if (auto modified = headerValue(line, "Last-Modified")) {
+        transfer->lastModified = std::move(*modified);
+    }
+    return size * count;
+}
+
+int progress(void* context, curl_off_t downloadTotal, curl_off_t downloaded,
              curl_off_t /*uploadTotal*/, curl_off_t uploaded) {
     auto* transfer = static_cast<Transfer*>(context);
     const auto& request = *transfer->request;
@@ -57,6 +127,15 @@ int progress(void* context, curl_off_t /*downloadTotal*/, curl_off_t downloaded,
         transfer->stalled = true;
         return 1;
     }
+    if (windowTooSlow(*transfer, downloaded + uploaded, now)) {
+        transfer->tooSlow = true;
+        return 1;
+    }
+    if (request.limits.deadline.count() > 0 &&
+        now - transfer->started > deadlineFor(request.limits, downloadTotal)) {
+        transfer->pastDeadline = true;
+        return 1;
+    }
     return 0;
 }
 
@@ -69,6 +148,17 @@ Error transportError(CURLcode code, const Transfer& transfer, const char* errorT
     if (transfer.stalled) {
         return Error{kTransportDomain, kTimedOut,
                      "no data moved for " + std::to_string(limits.stallTimeout.count()) + " ms"};
+    }
+    if (transfer.tooSlow) {
+        return Error{kTransportDomain, kTimedOut,
+                     "fewer than " + std::to_string(limits.minimumRate) + " bytes a second for " +
+                         std::to_string(limits.rateWindow.count()) + " ms"};
+    }
+    if (transfer.pastDeadline) {
+        return Error{kTransportDomain, kTimedOut,
+                     "not finished within " + std::to_string(limits.deadline.count()) +
+                         " ms and the time its size takes at " +
+                         std::to_string(limits.minimumRate) + " bytes a second"};
     }
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         return Error{kTransportDomain, kCancelled, "the request was cancelled"};
@@ -153,6 +243,8 @@ Result<HttpResponse> CurlTransport::send(const HttpRequest& request) {
                      static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &receiveHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &progress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
@@ -170,6 +262,8 @@ Result<HttpResponse> CurlTransport::send(const HttpRequest& request) {
     HttpResponse response;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
+    response.etag = std::move(transfer.etag);
+    response.lastModified = std::move(transfer.lastModified);
     return response;
 }
 

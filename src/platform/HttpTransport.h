@@ -25,6 +25,14 @@ struct HttpLimits {
     std::chrono::milliseconds totalTimeout{std::chrono::seconds(60)};
     /// A transfer that moves no byte for this long fails; zero means no limit.
     std::chrono::milliseconds stallTimeout{0};
+    /// A transfer that moves fewer than `minimumRate` bytes a second over any `rateWindow` fails;
+    /// zero for either means no limit. Unlike the stall time-out, a trickle of bytes cannot
+    /// keep it alive.
+    std::uint64_t minimumRate = 0;
+    std::chrono::milliseconds rateWindow{0};
+    /// Time for the whole exchange, plus the time the declared body size takes at
+    /// `minimumRate`; zero means no limit.
+    std::chrono::milliseconds deadline{0};
     long maxRedirects = 5;
     std::uint64_t maxBodyBytes = 64ull << 20;
 };
@@ -45,6 +53,9 @@ struct HttpRequest {
 struct HttpResponse {
     long status = 0;
     std::string body;
+    /// The final answer's ETag and Last-Modified headers, empty when it had none.
+    std::string etag;
+    std::string lastModified;
 };
 
 /// Sends one request and waits for the complete answer. Any HTTP status is an answer;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/AtomicFile.h"
@@ -27,10 +28,32 @@ bool isAbandoned(const std::filesystem::directory_entry& file) {
     return !error && std::filesystem::file_time_type::clock::now() - modified > kAbandonedAfter;
 }
 
+/// Removes the entries of one folder (and temporary files of writes that died); the first
+/// failure, if any, as an errno value and its path.
+std::pair<int, std::filesystem::path> removeEntries(const std::filesystem::path& folder,
+                                                    std::error_code& error) {
+    std::pair<int, std::filesystem::path> firstFailure{0, {}};
+    for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end;
+         file.increment(error)) {
+        const auto name = file->path().filename().string();
+        if (!isEntryName(name) && !(isTemporaryFileName(name) && isAbandoned(*file))) {
+            continue;
+        }
+        std::error_code removeError;
+        std::filesystem::remove(file->path(), removeError);
+        if (removeError && firstFailure.first == 0) {
+            firstFailure = {removeError.value(), file->path()};
+        }
+    }
+    return firstFailure;
+}
+
 }  // namespace
 
 ImageCache::ImageCache(std::filesystem::path folder, std::size_t memoryCostLimit)
-    : m_folder(std::move(folder)), m_memoryCostLimit(memoryCostLimit) {}
+    : m_folder(std::move(folder))
+    , m_infoFolder(m_folder.parent_path() / (m_folder.filename().string() + ".info"))
+    , m_memoryCostLimit(memoryCostLimit) {}
 
 std::filesystem::path ImageCache::defaultFolder() {
     return userCacheFolder() / "images";
@@ -38,6 +61,10 @@ std::filesystem::path ImageCache::defaultFolder() {
 
 std::filesystem::path ImageCache::entryPath(const std::string& key) const {
     return m_folder / sha256Hex(key);
+}
+
+std::filesystem::path ImageCache::infoPath(const std::string& key) const {
+    return m_infoFolder / sha256Hex(key);
 }
 
 bool ImageCache::hasEntry(const std::string& key) const {
@@ -80,23 +107,56 @@ std::optional<SharedBytes> ImageCache::bytes(const std::string& key) const {
     return shared;
 }
 
-Result<void> ImageCache::store(const std::string& key, const SharedBytes& bytes) {
+Result<void> ImageCache::store(const std::string& key, const SharedBytes& bytes,
+                               const EntryInfo& fromServer) {
     if (!bytes) {
         return fail(kFileDomain, EINVAL, "no bytes to store for " + key);
     }
+    // The old info goes first: an entry never has info that is not its own.
+    std::error_code ignored;
+    std::filesystem::remove(infoPath(key), ignored);
     // Entries are worth keeping but not worth a device flush each: a torn file after a power
     // cut fails the downloader's check and is fetched again.
     if (auto written = writeFileAtomically(entryPath(key), *bytes, SyncToDisk::No); !written) {
         return written;
     }
     remember(key, bytes);
-    return {};
+    EntryInfo info = fromServer;
+    info.length = bytes->size();
+    return storeInfo(key, info);
+}
+
+Result<void> ImageCache::storeInfo(const std::string& key, const EntryInfo& info) {
+    const nlohmann::json document{
+        {"length", info.length}, {"etag", info.etag}, {"lastModified", info.lastModified}};
+    return writeFileAtomically(
+        infoPath(key), document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        SyncToDisk::No);
+}
+
+std::optional<EntryInfo> ImageCache::info(const std::string& key) const {
+    std::ifstream file(infoPath(key));
+    if (!file) {
+        return std::nullopt;
+    }
+    const auto document = nlohmann::json::parse(file, nullptr, false);
+    if (!document.is_object() || !document.contains("length") ||
+        !document["length"].is_number_unsigned()) {
+        return std::nullopt;
+    }
+    const auto text = [&](const char* name) {
+        const auto found = document.find(name);
+        return found != document.end() && found->is_string() ? found->get<std::string>()
+                                                             : std::string();
+    };
+    return EntryInfo{document["length"].get<std::uint64_t>(), text("etag"), text("lastModified")};
 }
 
 Result<void> ImageCache::remove(const std::string& key) {
     forget(key);
     const auto path = entryPath(key);
     std::error_code error;
+    std::filesystem::remove(infoPath(key), error);
     std::filesystem::remove(path, error);
     if (error) {
         return tl::unexpected(fileError(error.value(), "cannot remove", path));
@@ -140,27 +200,16 @@ Result<void> ImageCache::clearDisk() {
     if (!std::filesystem::exists(m_folder, error)) {
         return {};
     }
-    int firstFailure = 0;
-    std::filesystem::path failedPath;
-    for (std::filesystem::directory_iterator file(m_folder, error), end; !error && file != end;
-         file.increment(error)) {
-        const auto name = file->path().filename().string();
-        if (!isEntryName(name) && !(isTemporaryFileName(name) && isAbandoned(*file))) {
-            continue;
-        }
-        std::error_code removeError;
-        std::filesystem::remove(file->path(), removeError);
-        if (removeError && firstFailure == 0) {
-            firstFailure = removeError.value();
-            failedPath = file->path();
-        }
-    }
+    const auto [failure, failedPath] = removeEntries(m_folder, error);
     if (error) {
         return tl::unexpected(fileError(error.value(), "cannot read", m_folder));
     }
-    if (firstFailure != 0) {
-        return tl::unexpected(fileError(firstFailure, "cannot remove", failedPath));
+    if (failure != 0) {
+        return tl::unexpected(fileError(failure, "cannot remove", failedPath));
     }
+    // Info without its entry is never read; a folder that cannot be cleared does no harm.
+    std::error_code ignored;
+    removeEntries(m_infoFolder, ignored);
     return {};
 }
 

@@ -15,12 +15,23 @@
 
 namespace corvisto {
 
+/// What is known of an entry's bytes: their length when stored, and what the server said of
+/// them, so that the entry can be checked cheaply and revalidated with the server.
+struct EntryInfo {
+    std::uint64_t length = 0;
+    std::string etag;          ///< the server's ETag, empty when it sent none
+    std::string lastModified;  ///< the server's Last-Modified, empty when it sent none
+
+    friend bool operator==(const EntryInfo&, const EntryInfo&) = default;
+};
+
 /// Encoded image bytes stored under a text key (a catalogue file URL, or a made-up key such as
 /// a colour variation's id).
 ///
 /// Disk part: one file per entry in the folder given at construction, named by the SHA-256 of
 /// the key (never the key itself), written to a temporary name and renamed into place. Entries
-/// never expire; only clearDisk() removes them.
+/// never expire; only clearDisk() removes them. Each entry's EntryInfo is a small JSON file of
+/// the same name in the sibling folder "<folder>.info", written after the entry.
 /// Memory part: the bytes of recently used entries, least recently used dropped first, up to a
 /// cost limit in bytes; an entry larger than the limit is not kept (a limit of 1 keeps nothing).
 ///
@@ -47,9 +58,15 @@ public:
     /// The entry's bytes from memory, else from disk (then kept in memory within the limit).
     std::optional<SharedBytes> bytes(const std::string& key) const;
 
-    /// Stores bytes under the key, replacing an older entry. On failure (a full disk, say) the
-    /// older entry, if any, is left as it was and nothing partial is visible.
-    [[nodiscard]] Result<void> store(const std::string& key, const SharedBytes& bytes);
+    /// Stores bytes under the key, replacing an older entry, with their length and what the
+    /// server said of them. On failure (a full disk, say) the older entry, if any, is left as it
+    /// was and nothing partial is visible.
+    [[nodiscard]] Result<void> store(const std::string& key, const SharedBytes& bytes,
+                                     const EntryInfo& fromServer = {});
+    /// The entry's info; nothing for an entry stored without (by an older version) or missing.
+    std::optional<EntryInfo> info(const std::string& key) const;
+    /// Records the info of an entry that is on disk already.
+    [[nodiscard]] Result<void> storeInfo(const std::string& key, const EntryInfo& info);
     /// Removes one entry from both parts; removing a missing entry succeeds.
     [[nodiscard]] Result<void> remove(const std::string& key);
 
@@ -67,6 +84,7 @@ private:
     using Recency = std::list<std::pair<std::string, SharedBytes>>;
 
     std::filesystem::path entryPath(const std::string& key) const;
+    std::filesystem::path infoPath(const std::string& key) const;
     void remember(const std::string& key, const SharedBytes& bytes) const;
     void forget(const std::string& key) const;
     // The two below expect m_mutex held.
@@ -74,6 +92,7 @@ private:
     void trimMemory() const;
 
     std::filesystem::path m_folder;
+    std::filesystem::path m_infoFolder;
     mutable std::mutex m_mutex;
     // Guarded by m_mutex: the memory part, most recently used first.
     mutable Recency m_recency;

@@ -105,9 +105,16 @@ Result<SharedBytes> readLocalFile(const std::string& url, std::uint64_t maxBytes
 
 HttpLimits DownloaderOptions::defaultLimits() {
     HttpLimits limits;
-    // Large frames on slow links may take long; a transfer that stops moving is what fails.
+    // Large frames on slow links may take long: the deadline grows with the declared size, and
+    // what fails is a transfer that stops moving or only trickles.
+    const auto milliseconds = [](double seconds) {
+        return std::chrono::milliseconds(static_cast<std::int64_t>(std::min(seconds, 1e9) * 1000));
+    };
     limits.totalTimeout = std::chrono::milliseconds(0);
     limits.stallTimeout = std::chrono::seconds(30);
+    limits.minimumRate = settings::downloadMinimumRate();
+    limits.rateWindow = milliseconds(settings::downloadRateWindowSeconds());
+    limits.deadline = milliseconds(settings::downloadDeadlineSeconds());
     limits.maxBodyBytes = settings::maxImageBytes();
     return limits;
 }
@@ -294,7 +301,7 @@ private:
                 downloadError(DownloadError::UnsupportedUrl, "unsupported URL " + url));
         }
         if (m_cache->diskPath(url)) {
-            if (auto cached = m_cache->bytes(url); cached && m_options.isUsable(**cached)) {
+            if (auto cached = m_cache->bytes(url); cached && isUsableEntry(url, **cached)) {
                 return *cached;
             }
             // An unusable entry counts as missing; it goes now so no reader sees it again.
@@ -305,22 +312,41 @@ private:
         if (cancelled->load()) {
             return tl::unexpected(downloadError(DownloadError::Cancelled, "cancelled " + url));
         }
+        EntryInfo fromServer;
         auto fetched = scheme == Scheme::File ? readLocalFile(url, m_options.limits.maxBodyBytes)
-                                              : fetchHttp(url, cancelled);
+                                              : fetchHttp(url, cancelled, fromServer);
         if (!fetched) {
             return fetched;
         }
+        // A body cut short without a Content-Length looks complete to the transport: only
+        // the check tells, and nothing it refuses is stored.
         if (!m_options.isUsable(**fetched)) {
             return tl::unexpected(
                 downloadError(DownloadError::NotAnImage, url + " did not deliver an image"));
         }
-        if (auto stored = m_cache->store(url, *fetched); !stored) {
+        if (auto stored = m_cache->store(url, *fetched, fromServer); !stored) {
             return tl::unexpected(stored.error());
         }
         return fetched;
     }
 
-    Result<SharedBytes> fetchHttp(const std::string& url, const CancelFlag& cancelled) {
+    /// Whether a cached entry may be used. One stored with its info was checked then and only
+    /// needs to keep its length; one without (left by an older version) is checked as a
+    /// download is, once.
+    bool isUsableEntry(const std::string& url, const ByteVector& bytes) {
+        if (const auto info = m_cache->info(url); info && info->length == bytes.size()) {
+            return looksLikeImage(bytes);
+        }
+        if (!m_options.isUsable(bytes)) {
+            return false;
+        }
+        // Without its info the entry is only checked again next time.
+        (void)m_cache->storeInfo(url, EntryInfo{bytes.size(), {}, {}});
+        return true;
+    }
+
+    Result<SharedBytes> fetchHttp(const std::string& url, const CancelFlag& cancelled,
+                                  EntryInfo& fromServer) {
         HttpRequest request;
         request.url = url;
         request.limits = m_options.limits;
@@ -334,6 +360,8 @@ private:
                 DownloadError::HttpStatus,
                 "the server answered " + std::to_string(response->status) + " for " + url));
         }
+        fromServer.etag = std::move(response->etag);
+        fromServer.lastModified = std::move(response->lastModified);
         return makeSharedBytes(ByteVector(response->body.begin(), response->body.end()));
     }
 

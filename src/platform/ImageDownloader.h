@@ -39,8 +39,9 @@ struct DownloaderOptions {
     HttpLimits limits = defaultLimits();
     /// File URLs are read only where the catalogue itself came from a local file.
     enum class FileUrls { Refused, Allowed } fileUrls = FileUrls::Refused;
-    /// Checks both cached entries (an unusable one counts as missing and is fetched again) and
-    /// downloaded bytes (unusable ones are never stored).
+    /// Checks downloaded bytes (unusable ones are never stored) and cached entries that lack
+    /// their info or no longer have its length (an unusable one counts as missing and is
+    /// fetched again). Entries stored with their info passed it then and are only sniffed.
     ImageCheck isUsable;
 
     static HttpLimits defaultLimits();

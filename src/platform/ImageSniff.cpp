@@ -17,8 +17,9 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::size_t offset, std::st
 }
 
 bool isHeifBrand(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    static constexpr std::array<std::string_view, 9> kBrands = {
-        "heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1", "avif"};
+    // The same brands the decoder reads: a picture it decodes must pass this check too.
+    static constexpr std::array<std::string_view, 10> kBrands = {
+        "heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1", "avif", "avis"};
     return std::any_of(kBrands.begin(), kBrands.end(),
                        [&](std::string_view brand) { return startsWith(bytes, offset, brand); });
 }

@@ -70,6 +70,18 @@ std::uint64_t maxImageBytes() {
     return numberSetting<std::uint64_t>("CORVISTO_MAX_IMAGE_BYTES", 256ull << 20);
 }
 
+std::uint64_t downloadMinimumRate() {
+    return numberSetting<std::uint64_t>("CORVISTO_DOWNLOAD_MIN_RATE", 1024);
+}
+
+double downloadRateWindowSeconds() {
+    return numberSetting<double>("CORVISTO_DOWNLOAD_RATE_WINDOW", 30);
+}
+
+double downloadDeadlineSeconds() {
+    return numberSetting<double>("CORVISTO_DOWNLOAD_DEADLINE", 120);
+}
+
 std::string syncFolder() {
     return textSetting("CORVISTO_SYNC_DIR", "");
 }

@@ -27,6 +27,14 @@ std::string appVersionText();
 std::uint64_t maxCatalogueBytes();
 /// Largest downloaded image accepted, in bytes ($CORVISTO_MAX_IMAGE_BYTES, 256 MiB).
 std::uint64_t maxImageBytes();
+/// Image downloads that move fewer bytes a second than this over a rate window fail
+/// ($CORVISTO_DOWNLOAD_MIN_RATE, 1024).
+std::uint64_t downloadMinimumRate();
+/// The rate window, in seconds ($CORVISTO_DOWNLOAD_RATE_WINDOW, 30).
+double downloadRateWindowSeconds();
+/// Seconds an image download may take, plus the time its declared size takes at the minimum
+/// rate ($CORVISTO_DOWNLOAD_DEADLINE, 120).
+double downloadDeadlineSeconds();
 /// Folder another program keeps in sync between the user's machines; when set, the
 /// favourites store lives there ($CORVISTO_SYNC_DIR, empty by default).
 std::string syncFolder();

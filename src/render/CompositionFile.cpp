@@ -4,14 +4,79 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "catalogue/ColorString.h"
 #include "catalogue/JsonReader.h"
 #include "common/ReadFile.h"
 #include "platform/AtomicFile.h"
+#include "render/ImageDecoding.h"
+#include "render/RenderLog.h"
 
 namespace corvisto {
+
+namespace {
+
+// What a render can draw. Values beyond these are refused while reading, naming the field, so
+// that every composition that reads also renders.
+constexpr double kLargestCoordinate = 1e6;  // pixels of the unscaled frame image
+constexpr double kLargestTurn = 1e4;        // radians
+constexpr double kLargestBlur = 1000;       // pixels of the unscaled frame image
+constexpr double kLargestFontSize = 2000;
+constexpr double kSmallestZoom = 0.01;
+constexpr double kLargestZoom = 100;
+constexpr double kLargestLogoScale = 100;
+constexpr double kLargestRenderSize = 1e5;
+constexpr int kLargestReflectionHeight = 100;  // percent of the canvas height
+// Each overlay costs a text layout or a picture decode: a cap keeps a small file from asking
+// for minutes of work.
+constexpr std::size_t kMostTextLayers = 1000;
+constexpr std::size_t kMostLogoLayers = 100;
+
+/// Fails at `key` when it holds a list longer than `most`.
+void expectAtMostLayers(const JsonReader& in, std::string_view key, std::size_t most) {
+    if (const auto field = in.member(key);
+        field && field->value().is_array() && field->value().size() > most) {
+        field->fail("more than " + std::to_string(most) + " layers");
+    }
+}
+
+/// Reads an optional number that must lie from `lowest` to `highest`.
+template <typename Number>
+void optionalWithin(const JsonReader& in, std::string_view key, Number& out, Number lowest,
+                    Number highest) {
+    const auto field = in.member(key);
+    if (!field) {
+        return;
+    }
+    Number read = out;
+    readValue(*field, read);
+    if (field->failed()) {
+        return;
+    }
+    if (!(read >= lowest && read <= highest)) {
+        field->fail("expected a number from " + formatDouble(lowest) + " to " +
+                    formatDouble(highest));
+        return;
+    }
+    out = read;
+}
+
+/// Reads an optional coordinate or distance in pixels of the unscaled frame image.
+void optionalCoordinate(const JsonReader& in, std::string_view key, double& out) {
+    optionalWithin(in, key, out, -kLargestCoordinate, kLargestCoordinate);
+}
+
+void optionalTurn(const JsonReader& in, std::string_view key, double& out) {
+    optionalWithin(in, key, out, -kLargestTurn, kLargestTurn);
+}
+
+void optionalOpacity(const JsonReader& in, std::string_view key, double& out) {
+    optionalWithin(in, key, out, 0.0, 1.0);
+}
+
+}  // namespace
 
 // Readers of the value types, found by JsonReader through argument-dependent lookup; `static`
 // keeps them private to this file while staying in the namespace that lookup searches. Every
@@ -32,37 +97,38 @@ static void readValue(const JsonReader& in, Rgba& out) {
 
 static void readValue(const JsonReader& in, PointD& out) {
     if (in.expectObject()) {
-        in.optional("x", out.x);
-        in.optional("y", out.y);
+        optionalCoordinate(in, "x", out.x);
+        optionalCoordinate(in, "y", out.y);
     }
 }
 
 static void readValue(const JsonReader& in, RectD& out) {
     if (in.expectObject()) {
-        in.optional("x", out.x);
-        in.optional("y", out.y);
-        in.optional("width", out.width);
-        in.optional("height", out.height);
+        optionalCoordinate(in, "x", out.x);
+        optionalCoordinate(in, "y", out.y);
+        optionalWithin(in, "width", out.width, 0.0, kLargestCoordinate);
+        optionalWithin(in, "height", out.height, 0.0, kLargestCoordinate);
     }
 }
 
 static void readValue(const JsonReader& in, ImageAdjustments& out) {
     if (in.expectObject()) {
-        in.optional("brightness", out.brightness);
-        in.optional("contrast", out.contrast);
-        in.optional("saturation", out.saturation);
-        in.optional("blur", out.blur);
-        in.optional("hue", out.hue);
+        // Colour controls are plain factors: any size renders, only infinity cannot.
+        optionalCoordinate(in, "brightness", out.brightness);
+        optionalCoordinate(in, "contrast", out.contrast);
+        optionalCoordinate(in, "saturation", out.saturation);
+        optionalWithin(in, "blur", out.blur, -kLargestBlur, kLargestBlur);
+        optionalCoordinate(in, "hue", out.hue);
     }
 }
 
 static void readValue(const JsonReader& in, TextLayer& out) {
     if (in.expectObject()) {
-        in.optional("xPosition", out.xPosition);
-        in.optional("yPosition", out.yPosition);
-        in.optional("rotation", out.rotation);
-        in.optional("opacity", out.opacity);
-        in.optional("fontSize", out.fontSize);
+        optionalCoordinate(in, "xPosition", out.xPosition);
+        optionalCoordinate(in, "yPosition", out.yPosition);
+        optionalTurn(in, "rotation", out.rotation);
+        optionalOpacity(in, "opacity", out.opacity);
+        optionalWithin(in, "fontSize", out.fontSize, 0.0, kLargestFontSize);
         in.optional("textColor", out.textColor);
         in.optional("backgroundColor", out.backgroundColor);
         in.optional("fontName", out.fontName);
@@ -156,10 +222,10 @@ void readLogos(const JsonReader& in, PictureFolder& pictures, std::vector<LogoLa
         // A logo without a picture shows the default one, as a new logo layer does.
         LogoLayer logo = picture ? LogoLayer(pictures.read(*picture))
                                  : makeDefaultLogoLayer().value_or(LogoLayer(nullptr));
-        entry.optional("xPosition", logo.xPosition);
-        entry.optional("yPosition", logo.yPosition);
-        entry.optional("scale", logo.scale);
-        entry.optional("opacity", logo.opacity);
+        optionalCoordinate(entry, "xPosition", logo.xPosition);
+        optionalCoordinate(entry, "yPosition", logo.yPosition);
+        optionalWithin(entry, "scale", logo.scale, 0.0, kLargestLogoScale);
+        optionalOpacity(entry, "opacity", logo.opacity);
         entry.optional("id", logo.id);
         read.push_back(std::move(logo));
     });
@@ -336,7 +402,7 @@ Result<MockupRenderConfiguration> decodeComposition(std::string_view jsonText,
     if (in.expectObject()) {
         in.optional("glare", c.glare);
         in.optional("shadow", c.shadow);
-        in.optional("maxRenderSize", c.maxRenderSize);
+        optionalWithin(in, "maxRenderSize", c.maxRenderSize, 1.0, kLargestRenderSize);
         in.optional("color", c.color);
         in.optional("flip", c.flip);
         in.optional("backgroundGradientType", c.backgroundGradientType);
@@ -348,16 +414,19 @@ Result<MockupRenderConfiguration> decodeComposition(std::string_view jsonText,
         }
         in.optional("backgroundImageAdjustments", c.backgroundImageAdjustments);
         in.optional("backgroundImagePosition", c.backgroundImagePosition);
-        in.optional("backgroundImageZoom", c.backgroundImageZoom);
+        optionalWithin(in, "backgroundImageZoom", c.backgroundImageZoom, kSmallestZoom,
+                       kLargestZoom);
         in.optional("position", c.position);
-        in.optional("rotation", c.rotation);
+        optionalTurn(in, "rotation", c.rotation);
         in.optional("cropRect", c.cropRect);
         if (const auto screens = in.member("screens")) {
             readScreens(*screens, pictures, c.layersConfigDictionary);
         }
         in.optional("frameImageAdjustments", c.frameImageAdjustments);
-        in.optional("reflectionHeight", c.reflectionHeight);
+        optionalWithin(in, "reflectionHeight", c.reflectionHeight, 0, kLargestReflectionHeight);
+        expectAtMostLayers(in, "textLayers", kMostTextLayers);
         in.optional("textLayers", c.textLayers);
+        expectAtMostLayers(in, "logoLayers", kMostLogoLayers);
         if (const auto logos = in.member("logoLayers")) {
             readLogos(*logos, pictures, c.logoLayers);
         }
@@ -376,6 +445,29 @@ Result<MockupRenderConfiguration> readCompositionFile(const std::filesystem::pat
     return decodeComposition(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
         file.parent_path());
+}
+
+std::optional<std::string> compositionPictureProblem(
+    const MockupRenderConfiguration& configuration) {
+    std::vector<std::pair<std::string, const SharedBytes*>> slots;
+    for (const auto& [layerId, screen] : configuration.layersConfigDictionary) {
+        slots.emplace_back("screens." + layerId + ".picture", &screen.data);
+    }
+    slots.emplace_back("backgroundImageData", &configuration.backgroundImageData);
+    for (std::size_t index = 0; index < configuration.logoLayers.size(); ++index) {
+        slots.emplace_back("logoLayers[" + std::to_string(index) + "].data",
+                           &configuration.logoLayers[index].data);
+    }
+    std::set<const ByteVector*> checked;  // a picture shared by several slots is checked once
+    for (const auto& [field, bytes] : slots) {
+        if (!*bytes || !checked.insert(bytes->get()).second) {
+            continue;
+        }
+        if (const auto problem = pictureProblem(**bytes)) {
+            return field + ": " + *problem;
+        }
+    }
+    return std::nullopt;
 }
 
 Result<void> writeCompositionFile(const MockupRenderConfiguration& configuration,

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/Result.h"
@@ -21,14 +23,22 @@ inline constexpr const char* kCompositionDomain = "composition";
 inline constexpr long kInvalidCompositionCode = 1;
 
 /// Reads a composition file and the pictures it names. A wrong type fails naming the field
-/// (`textLayers[1].fontSize: expected a number`); so does a picture path that is absolute or
-/// leads out of the composition's folder, even through a symbolic link.
+/// (`textLayers[1].fontSize: expected a number`); so does a number a render cannot draw
+/// (`reflectionHeight: expected a number from 0 to 100`), a list of more than 1000 text layers
+/// or 100 logo layers, and a picture path that is absolute or leads out of the composition's
+/// folder, even through a symbolic link.
 [[nodiscard]] Result<MockupRenderConfiguration> readCompositionFile(
     const std::filesystem::path& file);
 
 /// Reads a composition from its JSON text; picture paths are relative to `folder`.
 [[nodiscard]] Result<MockupRenderConfiguration> decodeComposition(
     std::string_view jsonText, const std::filesystem::path& folder);
+
+/// The first picture of the configuration that cannot be used, named by its field as in a
+/// composition file (`logoLayers[1].data: the picture has 30000 x 30000 pixels, more than the
+/// limit of 100000000`); nothing when every picture decodes completely (see pictureProblem()).
+std::optional<std::string> compositionPictureProblem(
+    const MockupRenderConfiguration& configuration);
 
 /// Writes `configuration` to `file`, and each of its pictures to a file beside it named after
 /// the composition: "<stem>-screen-<n>", "<stem>-background", "<stem>-logo-<n>", with the

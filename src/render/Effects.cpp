@@ -11,9 +11,9 @@ namespace corvisto {
 
 namespace ReflectionGeometry {
 
-int stripHeight(int reflectionHeight, double canvasHeight) {
+double stripHeight(int reflectionHeight, double canvasHeight) {
     // Multiplying first keeps 29 % of 100 at 29 instead of 28.999999999999996.
-    return static_cast<int>(std::trunc(reflectionHeight * canvasHeight / 100));
+    return std::trunc(reflectionHeight * canvasHeight / 100);
 }
 
 double bottomLine(double reflectionPosition, double frameHeight, double canvasHeight) {
@@ -72,7 +72,7 @@ std::optional<Image> over(const Image& top, const Image& bottom, const RectD& ex
 
 }  // namespace
 
-std::optional<Image> addReflection(const Image& composition, int stripHeight, double bottomLine,
+std::optional<Image> addReflection(const Image& composition, double stripHeight, double bottomLine,
                                    RenderLog& log) {
     const double width = composition.width();
     const double height = composition.height();

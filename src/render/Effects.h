@@ -16,8 +16,9 @@ namespace ReflectionGeometry {
 
 /// The height in whole pixels of a reflection strip of `reflectionHeight` percent of a canvas
 /// `canvasHeight` high: truncate(reflectionHeight / 100 × canvasHeight), computed so that whole
-/// percentages of whole heights come out exact.
-int stripHeight(int reflectionHeight, double canvasHeight);
+/// percentages of whole heights come out exact. A whole number of rows, as a double so that no
+/// height can overflow it.
+double stripHeight(int reflectionHeight, double canvasHeight);
 
 /// The line below which the reflection starts, in canvas pixels from the top:
 /// (reflectionPosition − 3) / frameHeight × canvasHeight.
@@ -31,7 +32,7 @@ namespace CVHelper {
 /// (canvas pixels from the top) mirrored below that line and faded from full at the line to
 /// nothing `stripHeight` rows further down; cut to the composition's extent. A strip height of
 /// 0 or less adds nothing. Writes the "mockupBottomY" and "sourceImageCI" lines.
-std::optional<Image> addReflection(const Image& composition, int stripHeight, double bottomLine,
+std::optional<Image> addReflection(const Image& composition, double stripHeight, double bottomLine,
                                    RenderLog& log);
 
 /// `composition` with the mockup's "SHADOW" picture stretched to its size: under it when the

@@ -45,18 +45,36 @@ std::optional<Format> formatOf(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
-VImage load(Format format, VipsBlob* blob) {
+VImage load(Format format, VipsBlob* blob, VipsAccess access = VIPS_ACCESS_RANDOM) {
+    // A damaged picture fails when its pixels are computed, instead of decoding to black rows
+    // with a warning for every one of them.
+    const auto options = [access] {
+        return VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED)->set("access", access);
+    };
     switch (format) {
         case Format::Png:
-            return VImage::pngload_buffer(blob);
+            return VImage::pngload_buffer(blob, options());
         case Format::Jpeg:
-            return VImage::jpegload_buffer(blob);
+            return VImage::jpegload_buffer(blob, options());
         case Format::WebP:
-            return VImage::webpload_buffer(blob);
+            return VImage::webpload_buffer(blob, options());
         case Format::Heif:
-            return VImage::heifload_buffer(blob);
+            return VImage::heifload_buffer(blob, options());
     }
     engine::refuse("unknown format");
+}
+
+/// Why the picture is too large to decode; nothing when it is within the limit.
+std::optional<std::string> sizeProblem(const VImage& picture) {
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(picture.width()) * static_cast<std::uint64_t>(picture.height());
+    const std::uint64_t limit = settings::maxImagePixels();
+    if (pixels <= limit) {
+        return std::nullopt;
+    }
+    return "the picture has " + std::to_string(picture.width()) + " x " +
+           std::to_string(picture.height()) + " pixels, more than the limit of " +
+           std::to_string(limit);
 }
 
 /// libvips' own sRGB profile, which our encoder embeds; null when it cannot be loaded.
@@ -108,13 +126,8 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
         // The loader keeps its own reference to the copied bytes for lazy decoding.
         const engine::BlobPtr blob(vips_blob_copy(bytes.data(), bytes.size()));
         VImage picture = load(*format, blob.get());
-        const std::uint64_t pixels = static_cast<std::uint64_t>(picture.width()) *
-                                     static_cast<std::uint64_t>(picture.height());
-        const std::uint64_t limit = settings::maxImagePixels();
-        if (pixels > limit) {
-            engine::refuse("the picture has " + std::to_string(picture.width()) + " x " +
-                           std::to_string(picture.height()) + " pixels, more than the limit of " +
-                           std::to_string(limit) + "; it is not decoded");
+        if (const auto tooLarge = sizeProblem(picture)) {
+            engine::refuse(*tooLarge + "; it is not decoded");
         }
         if (orientation == StoredOrientation::Apply) {
             picture = picture.autorot();
@@ -123,6 +136,31 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
             toSrgb(picture),
             {0, 0, static_cast<double>(picture.width()), static_cast<double>(picture.height())});
     });
+}
+
+std::optional<std::string> pictureProblem(std::span<const std::uint8_t> bytes) {
+    const auto format = formatOf(bytes);
+    if (!format) {
+        return "not a PNG, JPEG, WebP or HEIF picture";
+    }
+    std::optional<std::string> problem;
+    const auto decoded = engine::guarded("decode", [&] {
+        const engine::BlobPtr blob(vips_blob_copy(bytes.data(), bytes.size()));
+        const VImage picture = load(*format, blob.get(), VIPS_ACCESS_SEQUENTIAL);
+        problem = sizeProblem(picture);
+        if (!problem) {
+            picture.avg();  // every pixel decoded, none kept
+        }
+        return true;
+    });
+    if (!decoded) {
+        return "the picture is damaged or cut short";
+    }
+    return problem;
+}
+
+bool decodesCompletely(std::span<const std::uint8_t> bytes) {
+    return !pictureProblem(bytes);
 }
 
 }  // namespace corvisto

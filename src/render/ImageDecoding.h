@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "render/Image.h"
 
@@ -21,10 +22,22 @@ enum class StoredOrientation {
 /// settings::maxImagePixels() pixels is refused, with a message on standard error, before any
 /// pixel is decoded. Nothing for bytes that are not such a picture.
 ///
-/// Decoding is lazy and lenient: for damage after the header, what can be read is shown (a
-/// truncated file keeps its intact top rows); a failure while pixels are computed makes the
-/// materialising or rendering fail. The bytes are copied; the caller may release them at once.
+/// Decoding is lazy: damage after the header (a file cut short in its pixel data) makes the
+/// materialising or rendering fail, with one line on standard error, never a black picture.
+/// pictureProblem() finds such damage where a picture enters the program. The bytes are copied;
+/// the caller may release them at once.
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
                                  StoredOrientation orientation = StoredOrientation::Apply);
+
+/// Why the picture in `bytes` cannot be used, in words for the user ("the picture is damaged or
+/// cut short", "the picture has 30000 x 30000 pixels, more than the limit of 100000000", "not a
+/// PNG, JPEG, WebP or HEIF picture"); nothing when it decodes completely. Decodes every pixel
+/// without keeping them: the check for pictures entering the program (downloads, pictures the
+/// user names, the pictures of a composition), so every slot refuses the same pictures the
+/// same way.
+std::optional<std::string> pictureProblem(std::span<const std::uint8_t> bytes);
+
+/// Whether pictureProblem() finds nothing: the check downloads pass before they are cached.
+bool decodesCompletely(std::span<const std::uint8_t> bytes);
 
 }  // namespace corvisto

@@ -20,6 +20,7 @@
 #include "render/GeometricOperations.h"
 #include "render/ImageDecoding.h"
 #include "render/ImageEngine_p.h"
+#include "render/OverlayCanvas.h"
 #include "render/Raster.h"
 
 namespace corvisto {
@@ -27,6 +28,14 @@ namespace {
 
 /// Logos are brought to this many pixels on their longer side before their scale applies.
 constexpr double kLogoSide = 500;
+
+/// Up to this many overlays are composited lazily over the canvas. Beyond, they are drawn one
+/// at a time into a copy of the canvas, which costs that copy but keeps no block alive.
+constexpr std::size_t kMostLazyOverlays = 8;
+
+/// The longest side of a text raster drawn at once: Cairo's surfaces stop at 32767 pixels, and
+/// the ink rectangle may reach a little beyond the layout.
+constexpr double kLargestTextSide = 32000;
 
 /// Left-to-right marks around the text: the block's base direction stays left to right, while
 /// right-to-left runs inside it are still laid out right to left.
@@ -52,14 +61,17 @@ std::optional<Scales> scalesOf(const Image& canvas, double referenceWidth, doubl
 }
 
 /// `overlay` placed with the top edge of its extent `y` below the canvas's top edge and moved
-/// right by `x`, composited over the canvas and cut to it.
-std::optional<Image> placedOn(const Image& overlay, double x, double y, const Image& canvas) {
-    const Image moved =
-        overlay.translated(x, canvas.height() - (y + overlay.height())).cropped(canvas.extent());
-    if (moved.isEmpty()) {
+/// right by `x`, cut to the canvas.
+Image moveOnto(const Image& overlay, double x, double y, const Image& canvas) {
+    return overlay.translated(x, canvas.height() - (y + overlay.height())).cropped(canvas.extent());
+}
+
+/// A placed overlay composited over the canvas and cut to it.
+std::optional<Image> overCanvas(const Image& placed, const Image& canvas) {
+    if (placed.isEmpty()) {
         return canvas;
     }
-    const auto composite = moved.compositedOver(canvas);
+    const auto composite = placed.compositedOver(canvas);
     return composite ? std::optional(composite->cropped(canvas.extent())) : std::nullopt;
 }
 
@@ -106,17 +118,17 @@ std::string textMarkup(const std::string& text, const Rgba& color) {
            std::string(kLeftToRightMark) + "</span>";
 }
 
-/// The text at `pointSize` points in `face`, rasterised at `displayScale` pixels per point,
-/// cut by libvips to the layout's ink rectangle, extent at the origin.
+/// The text at `pointSize` points in `face`, rasterised at `dpi` dots per inch (72 per point
+/// and pixel of display scale), cut by libvips to the layout's ink rectangle, extent at the
+/// origin.
 std::optional<Image> rasterizeText(const std::string& text, const FontFace& face, int pointSize,
-                                   double displayScale, const Rgba& color) {
+                                   int dpi, const Rgba& color) {
     // Pango does the shaping, bidi and per-glyph fallback to installed fonts of other scripts;
     // libvips serialises the Pango part with its own lock, as the shared font map requires.
     // The face is named by its description only: it is installed, so fontconfig knows it, and
     // handing its file over as well ("fontfile") would add it again as an application font,
     // changing fontconfig's configuration while other threads look fonts up in it.
     const auto pixels = engine::guarded("text", [&] {
-        const int dpi = std::max(1, static_cast<int>(std::lround(72 * displayScale)));
         return vips::VImage::text(textMarkup(text, color).c_str(),
                                   vips::VImage::option()
                                       ->set("font", fontDescription(face, pointSize).c_str())
@@ -124,6 +136,34 @@ std::optional<Image> rasterizeText(const std::string& text, const FontFace& face
                                       ->set("rgba", true));
     });
     return pixels ? Image::fromRaster(*pixels) : std::nullopt;
+}
+
+/// The text as rasterizeText() draws it at `displayScale` pixels per point, also when that
+/// is beyond what Cairo can draw (32767 pixels a side): then drawn at the largest resolution
+/// that fits and scaled up, so that a long line shows in an export as it does in a preview.
+std::optional<Image> rasterizeFitting(const std::string& text, std::size_t characters,
+                                      const FontFace& face, int pointSize, double displayScale,
+                                      const Rgba& color) {
+    const int dpi = std::max(1, static_cast<int>(std::lround(72 * displayScale)));
+    // Glyphs are rarely wider than an em: a text within this draws directly.
+    const double pixelsPerEm = pointSize * displayScale;
+    if (static_cast<double>(characters) * pixelsPerEm <= kLargestTextSide) {
+        return rasterizeText(text, face, pointSize, dpi, color);
+    }
+    // Measured at a small resolution; the layout grows in proportion to it.
+    const int probeDpi = std::max(1, dpi / 16);
+    const auto probe = rasterizeText(text, face, pointSize, probeDpi, color);
+    if (!probe) {
+        return std::nullopt;
+    }
+    const double fullSide = std::max(probe->width(), probe->height()) * dpi / probeDpi;
+    const int fittingDpi =
+        std::min(dpi, static_cast<int>(std::floor(dpi * kLargestTextSide / fullSide)));
+    const auto glyphs = rasterizeText(text, face, pointSize, std::max(1, fittingDpi), color);
+    if (!glyphs || fittingDpi >= dpi) {
+        return glyphs;
+    }
+    return Utils::lanczosScale(*glyphs, static_cast<double>(dpi) / std::max(1, fittingDpi));
 }
 
 /// How much of the pixel centred at (px, py) lies inside a `width` × `height` rectangle at the
@@ -192,7 +232,8 @@ std::optional<Image> textBlock(const TextLayer& layer, double horizontalScale) {
                   << " points would exceed the picture size limit\n";
         return std::nullopt;
     }
-    const auto glyphs = rasterizeText(text, *face, pointSize, displayScale, layer.textColor);
+    const auto glyphs =
+        rasterizeFitting(text, characters, *face, pointSize, displayScale, layer.textColor);
     std::optional<Image> block = glyphs ? Utils::trimTransparency(*glyphs, 0) : std::nullopt;
     if (block && layer.hasBackground) {
         const auto box =
@@ -234,17 +275,29 @@ std::optional<Image> logoBlock(const LogoLayer& layer, double horizontalScale) {
     return logo ? Utils::lanczosScale(*logo, layer.scale * horizontalScale) : std::nullopt;
 }
 
-/// The block `makeBlock` builds for the canvas's horizontal scale, placed at the layer's
-/// scaled position; the canvas itself when there is nothing to draw.
+/// The block `makeBlock` builds for the canvas's horizontal scale, moved to the layer's scaled
+/// position on the canvas and cut to it; nothing when there is nothing to draw.
+template <typename Layer>
+std::optional<Image> placedBlock(const Layer& layer, const Image& canvas, double referenceWidth,
+                                 double referenceHeight,
+                                 std::optional<Image> (*makeBlock)(const Layer&,
+                                                                   double horizontalScale)) {
+    const auto scales = scalesOf(canvas, referenceWidth, referenceHeight);
+    const auto block = scales ? makeBlock(layer, scales->x) : std::nullopt;
+    if (!block) {
+        return std::nullopt;
+    }
+    return moveOnto(*block, layer.xPosition * scales->x, layer.yPosition * scales->y, canvas);
+}
+
+/// The block `makeBlock` builds, drawn on the canvas; the canvas itself when there is nothing
+/// to draw.
 template <typename Layer>
 Image drawOverlay(const Layer& layer, const Image& canvas, double referenceWidth,
                   double referenceHeight,
                   std::optional<Image> (*makeBlock)(const Layer&, double horizontalScale)) {
-    const auto scales = scalesOf(canvas, referenceWidth, referenceHeight);
-    const auto block = scales ? makeBlock(layer, scales->x) : std::nullopt;
-    const auto drawn =
-        block ? placedOn(*block, layer.xPosition * scales->x, layer.yPosition * scales->y, canvas)
-              : std::nullopt;
+    const auto block = placedBlock(layer, canvas, referenceWidth, referenceHeight, makeBlock);
+    const auto drawn = block ? overCanvas(*block, canvas) : std::nullopt;
     return drawn.value_or(canvas);
 }
 
@@ -260,6 +313,33 @@ Image renderTextLayer(const TextLayer& layer, const Image& canvas, double refere
 Image renderLogoLayer(const LogoLayer& layer, const Image& canvas, double referenceWidth,
                       double referenceHeight) {
     return drawOverlay(layer, canvas, referenceWidth, referenceHeight, logoBlock);
+}
+
+Image renderOverlays(const std::vector<TextLayer>& texts, const std::vector<LogoLayer>& logos,
+                     const Image& canvas, double referenceWidth, double referenceHeight) {
+    std::optional<OverlayCanvas> target;
+    if (texts.size() + logos.size() > kMostLazyOverlays) {
+        target = OverlayCanvas::of(canvas);
+    }
+    Image drawn = canvas;
+    // Each block is built, drawn and released before the next one is built.
+    const auto draw = [&](const std::optional<Image>& block) {
+        if (!block) {
+            return;
+        }
+        if (target) {
+            target->draw(*block);
+        } else {
+            drawn = overCanvas(*block, drawn).value_or(drawn);
+        }
+    };
+    for (const TextLayer& text : texts) {
+        draw(placedBlock(text, canvas, referenceWidth, referenceHeight, textBlock));
+    }
+    for (const LogoLayer& logo : logos) {
+        draw(placedBlock(logo, canvas, referenceWidth, referenceHeight, logoBlock));
+    }
+    return target ? std::move(*target).finish() : drawn;
 }
 
 }  // namespace CVHelper

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "common/Geometry.h"
 #include "render/Image.h"
@@ -38,6 +39,12 @@ Image renderTextLayer(const TextLayer& layer, const Image& canvas, double refere
 /// position. Logo bytes that do not decode, or a failing step, leave the canvas unchanged.
 Image renderLogoLayer(const LogoLayer& layer, const Image& canvas, double referenceWidth,
                       double referenceHeight);
+
+/// The text layers in list order, then the logo layers, drawn on `canvas` as the two functions
+/// above draw them. Many overlays are drawn one at a time into a copy of the canvas, each block
+/// released before the next is made, so memory does not grow with their count.
+Image renderOverlays(const std::vector<TextLayer>& texts, const std::vector<LogoLayer>& logos,
+                     const Image& canvas, double referenceWidth, double referenceHeight);
 
 }  // namespace CVHelper
 

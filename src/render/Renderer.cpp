@@ -404,14 +404,8 @@ private:
 
     // Steps 16 and 17: texts in list order, then logos, sized against the frame picture.
     void addOverlays() {
-        for (const TextLayer& text : m_configuration.textLayers) {
-            m_composition =
-                renderTextLayer(text, m_composition, m_frameSize.width, m_frameSize.height);
-        }
-        for (const LogoLayer& logo : m_configuration.logoLayers) {
-            m_composition =
-                renderLogoLayer(logo, m_composition, m_frameSize.width, m_frameSize.height);
-        }
+        m_composition = renderOverlays(m_configuration.textLayers, m_configuration.logoLayers,
+                                       m_composition, m_frameSize.width, m_frameSize.height);
     }
 
     RectD canvas() const { return extentAtOrigin(m_canvasSize); }

@@ -1,6 +1,8 @@
 // `corvisto render`, run as the real executable on fixture catalogue folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "cli/RunCorvisto.h"
 #include "common/ReadFile.h"
 #include "common/TempDir.h"
+#include "platform/ScopedTestConditions.h"
 #include "render/ImageDecoding.h"
 #include "render/Raster.h"
 #include "render/fixture/MockupFixture.h"
@@ -201,6 +204,101 @@ TEST_F(RenderCommandTest, AFailedRenderLeavesAnEarlierOutputInPlace) {
     const Outcome outcome = render({"--mockup", "nope", "-o", out.string()});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(readFileContents(out).value(), ByteVector({'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+}
+
+TEST_F(RenderCommandTest, TheOutputKeepsItsModeFollowsLinksAndNewFilesFollowTheUmask) {
+    namespace fs = std::filesystem;
+    const auto existing = m_folder.write("shared.png", std::string_view("earlier"));
+    fs::permissions(existing, fs::perms(0664));
+    const auto target = m_folder.write("real/target.png", std::string_view("earlier"));
+    fs::permissions(target, fs::perms(0644));
+    const auto link = output("link.png");
+    fs::create_symlink("real/target.png", link);
+    const mode_t previousMask = ::umask(027);
+    const Outcome shared = render({"--mockup", "fixture-phone", "-o", existing.string()});
+    const Outcome linked = render({"--mockup", "fixture-phone", "-o", link.string()});
+    const Outcome fresh = render({"--mockup", "fixture-phone", "-o", output("new.png")});
+    ::umask(previousMask);
+
+    ASSERT_EQ(shared.exitCode, 0) << shared.err;
+    ASSERT_EQ(linked.exitCode, 0) << linked.err;
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_EQ(fs::status(existing).permissions(), fs::perms(0664));
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays and its file is written";
+    EXPECT_EQ(picture(target).width(), 200);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0644));
+    EXPECT_EQ(fs::status(output("new.png")).permissions(), fs::perms(0640));
+}
+
+TEST_F(RenderCommandTest, EveryPictureSlotRefusesDamagedAndOversizePicturesAlike) {
+    // The fixture frame has 80000 pixels; these pictures 120000.
+    const testing::ScopedEnvironment limit("CORVISTO_MAX_IMAGE_PIXELS", "100000");
+    m_folder.write("big.png", testing::quadrantPng(400, 300));
+    const ByteVector whole = testing::quadrantPng(400, 200);
+    m_folder.write("cut.png", ByteVector(whole.begin(), whole.begin() + whole.size() / 2));
+    const std::string tooLarge = "the picture has 400 x 300 pixels, more than the limit of 100000";
+    const std::string damaged = "the picture is damaged or cut short";
+    struct Slot {
+        const char* composition;
+        std::string message;
+    };
+    const Slot slots[] = {
+        {R"({"logoLayers": [{"data": "big.png"}]})", "logoLayers[0].data: " + tooLarge},
+        {R"({"backgroundFill": "Image", "backgroundImageData": "big.png"})",
+         "backgroundImageData: " + tooLarge},
+        {R"({"screens": {"screen-1": {"picture": "big.png"}}})",
+         "screens.screen-1.picture: " + tooLarge},
+        {R"({"logoLayers": [{}, {"data": "cut.png"}]})", "logoLayers[1].data: " + damaged},
+    };
+    for (const Slot& slot : slots) {
+        const auto composition = m_folder.write("composition.json", slot.composition);
+        const Outcome outcome =
+            render({"--mockup", "fixture-phone", "--composition", composition.string(), "--screen",
+                    "1=" + m_picture.string(), "-o", output("out.png")});
+        EXPECT_EQ(outcome.exitCode, 1) << slot.composition;
+        EXPECT_NE(outcome.err.find("cannot be used: " + slot.message), std::string::npos)
+            << outcome.err;
+    }
+    for (const auto& [picture, message] : {std::pair{"big.png", tooLarge}, {"cut.png", damaged}}) {
+        const Outcome outcome =
+            render({"--mockup", "fixture-phone", "--screen",
+                    "1=" + (m_folder.path() / picture).string(), "-o", output("out.png")});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find("is not a picture that can be read: " + message),
+                  std::string::npos)
+            << outcome.err;
+        EXPECT_LT(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 5) << outcome.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(output("out.png")));
+}
+
+TEST_F(RenderCommandTest, ACompositionAtTheLimitsOfEveryFieldRenders) {
+    // Every number at the end of the range the reading accepts; whatever reads also renders.
+    m_folder.write("logo.png", testing::quadrantPng(40, 20));
+    const char* limits[] = {
+        R"({"reflectionHeight": 100, "rotation": 10000, "flip": true,
+            "position": {"x": 1000000, "y": -1000000}})",
+        R"({"frameImageAdjustments": {"blur": 1000, "brightness": 1000000, "contrast": -1000000,
+            "saturation": 1000000, "hue": -1000000}, "maxRenderSize": 100000})",
+        R"({"screens": {"screen-1": {"adjustments": {"blur": 1000}}},
+            "backgroundFill": "Image", "backgroundImageData": "logo.png",
+            "backgroundImageZoom": 100, "backgroundImagePosition": {"x": 1000000, "y": 1}})",
+        R"({"backgroundFill": "Image", "backgroundImageData": "logo.png",
+            "backgroundImageZoom": 0.01, "backgroundImageAdjustments": {"blur": 1000}})",
+        R"({"cropRect": {"x": -1000000, "y": 1000000, "width": 1000000, "height": 1000000}})",
+        R"({"cropRect": {"x": 10, "y": 10, "width": 0, "height": 0.5}})",
+        R"({"textLayers": [{"text": "limits", "fontSize": 2000, "rotation": -10000,
+            "xPosition": -1000000, "yPosition": 50, "opacity": 0},
+            {"text": "W", "fontSize": 2000, "hasBackground": true, "opacity": 1}],
+           "logoLayers": [{"data": "logo.png", "scale": 100, "opacity": 0},
+            {"data": "logo.png", "scale": 0, "xPosition": 1000000}]})",
+    };
+    for (const char* limit : limits) {
+        const auto composition = m_folder.write("composition.json", std::string_view(limit));
+        const Outcome outcome = render({"--mockup", "fixture-phone", "--composition",
+                                        composition.string(), "-o", output("limits.png")});
+        EXPECT_EQ(outcome.exitCode, 0) << limit << "\n" << outcome.err;
+    }
 }
 
 TEST_F(RenderCommandTest, AMissingCatalogueIsNamed) {

@@ -173,6 +173,74 @@ TEST_F(CurlTransportTest, MissingAnswersAreTransportErrors) {
     }
 }
 
+/// A server that sends `chunk` bytes every `every`, with or without a declared length, until
+/// `total` bytes are sent (forever when `total` is 0).
+void trickle(LoopbackServer& server, const std::string& path, std::size_t chunk,
+             std::chrono::milliseconds every, std::size_t total) {
+    server.routes().Get(path, [=, &server](const httplib::Request&, httplib::Response& response) {
+        const auto provide = [=, &server](size_t offset, httplib::DataSink& sink) {
+            if (total != 0 && offset >= total) {
+                sink.done();
+                return true;
+            }
+            server.stallUntilStopped(every);
+            const std::string bytes(total == 0 ? chunk : std::min(chunk, total - offset), 'x');
+            return sink.write(bytes.data(), bytes.size());
+        };
+        if (total == 0) {
+            response.set_chunked_content_provider("application/octet-stream", provide);
+        } else {
+            response.set_content_provider(
+                total, "application/octet-stream",
+                [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                    return provide(offset, sink);
+                });
+        }
+    });
+}
+
+TEST_F(CurlTransportTest, ATrickleBelowTheMinimumRateFailsAfterOneWindow) {
+    // One byte every 100 ms keeps any stall timer alive for ever.
+    trickle(server, "/trickle", 1, 100ms, 0);
+    server.start();
+    HttpRequest request = get("/trickle");
+    request.limits.totalTimeout = 0ms;
+    request.limits.stallTimeout = 1s;
+    request.limits.minimumRate = 100;
+    request.limits.rateWindow = 1s;
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto response = transport.send(request);
+    ASSERT_FALSE(response);
+    EXPECT_EQ(response.error().code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(response.error().message, "fewer than 100 bytes a second for 1000 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST_F(CurlTransportTest, TheDeadlineGrowsWithTheDeclaredSize) {
+    // 40 bytes every 100 ms: above the minimum rate, so only the deadline can end it.
+    trickle(server, "/endless", 40, 100ms, 0);
+    trickle(server, "/declared", 40, 100ms, 600);
+    server.start();
+    HttpRequest request = get("/endless");
+    request.limits.totalTimeout = 0ms;
+    request.limits.minimumRate = 200;
+    request.limits.rateWindow = 1s;
+    request.limits.deadline = 1s;
+
+    const auto endless = transport.send(request);
+    ASSERT_FALSE(endless);
+    EXPECT_EQ(endless.error().code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(endless.error().message,
+              "not finished within 1000 ms and the time its size takes at 200 bytes a second");
+
+    // 600 bytes take 1.5 s, within 1 s plus 600 bytes at 200 bytes a second.
+    request.url = server.url() + "/declared";
+    const auto declared = transport.send(request);
+    ASSERT_TRUE(declared) << declared.error().message;
+    EXPECT_EQ(declared->body.size(), 600u);
+}
+
 TEST_F(CurlTransportTest, RaisingTheCancelFlagStopsARunningTransfer) {
     std::promise<void> entered;
     server.routes().Get("/stall", [&](const httplib::Request&, httplib::Response& response) {

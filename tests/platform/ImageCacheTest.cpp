@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/TempDir.h"
+#include "platform/HeldImageSource.h"
 #include "platform/ImageCache.h"
 #include "platform/ScopedTestConditions.h"
 #include "platform/UserFolders.h"
@@ -191,6 +192,37 @@ TEST_F(ImageCacheTest, TwoProcessesShareOneFolder) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(broken, 0);
     EXPECT_TRUE(isWholeEntry(readFile(*cache.diskPath("shared"))));
+}
+
+TEST_F(ImageCacheTest, EachEntryKeepsItsLengthAndWhatTheServerSaid) {
+    ASSERT_TRUE(cache.store("one", bytesOf(1000, '1'), {0, "\"etag\"", "yesterday"}));
+    EXPECT_EQ(cache.info("one"), (EntryInfo{1000, "\"etag\"", "yesterday"}));
+    ASSERT_TRUE(cache.store("one", bytesOf(10, '1')));
+    EXPECT_EQ(cache.info("one"), (EntryInfo{10, "", ""})) << "a new entry replaces the info";
+    EXPECT_FALSE(cache.info("missing"));
+
+    ASSERT_TRUE(cache.remove("one"));
+    EXPECT_FALSE(cache.info("one"));
+    ASSERT_TRUE(cache.store("two", bytesOf(10, '2')));
+    ASSERT_TRUE(cache.clearDisk());
+    EXPECT_FALSE(cache.info("two"));
+}
+
+TEST_F(ImageCacheTest, HeldEntriesStayReadableWhenTheCacheIsCleared) {
+    ASSERT_TRUE(cache.store("frame", bytesOf(3000, 'a')));
+    ASSERT_TRUE(cache.store("mask", bytesOf(5000, 'b')));
+    const HeldImageSource held(cache, {"frame", "missing"});
+    EXPECT_EQ(held.missing(), std::vector<std::string>{"missing"});
+
+    ASSERT_TRUE(cache.clearDisk());
+
+    ASSERT_TRUE(held.hasEntry("frame"));
+    ASSERT_TRUE(held.diskPath("frame"));
+    EXPECT_EQ(readFile(*held.diskPath("frame")), std::string(3000, 'a'));
+    EXPECT_EQ(readFile(*held.diskPath("frame")), std::string(3000, 'a')) << "read again whole";
+    EXPECT_FALSE(held.hasEntry("mask")) << "not held: gone with the cache";
+    ASSERT_TRUE(cache.store("mask", bytesOf(5000, 'b')));
+    EXPECT_EQ(readFile(*held.diskPath("mask")), std::string(5000, 'b')) << "looked up anew";
 }
 
 TEST(UserFolders, FollowTheXdgRules) {

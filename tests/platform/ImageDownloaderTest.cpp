@@ -9,6 +9,7 @@
 #include "common/TempDir.h"
 #include "platform/CurlTransport.h"
 #include "platform/ImageDownloader.h"
+#include "platform/ImageSniff.h"
 #include "platform/ScopedTestConditions.h"
 #include "platform/TestImages.h"
 
@@ -64,6 +65,20 @@ protected:
         routes.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
             server.stallUntilStopped(30s);
             response.set_content(imageFor("/stall"), "image/png");
+        });
+        // Ends early without a Content-Length, so the transport sees a complete answer.
+        routes.Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("image/png", [](size_t, httplib::DataSink& sink) {
+                const auto start = imageFor("/cut").substr(0, 5000);
+                sink.write(start.data(), start.size());
+                sink.done();
+                return true;
+            });
+        });
+        routes.Get("/tagged", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("ETag", "\"v1\"");
+            response.set_header("Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT");
+            response.set_content(imageFor("/tagged"), "image/png");
         });
         server.start();
     }
@@ -229,13 +244,53 @@ TEST_F(ImageDownloaderTest, AnUnusableCacheEntryIsDownloadedAgain) {
     ASSERT_TRUE(cache->bytes(image));
     EXPECT_EQ(**cache->bytes(image), testing::toBytes(imageFor("/img/frame")));
 
-    // The check is pluggable: a stricter judge refuses what the signature check accepts.
+    // The check is pluggable: a stricter judge refuses what the signature check accepts, in an
+    // entry stored without its info (as older versions stored them).
+    ASSERT_TRUE(cache->info(image));
+    std::filesystem::remove(dir.path() / "images.info" / cache->diskPath(image)->filename());
+    ASSERT_FALSE(cache->info(image));
     auto strict = options();
     strict.isUsable = [](std::span<const std::uint8_t>) { return false; };
     const auto refused = prefetch(*downloader(strict), {image});
     ASSERT_EQ(refused.failures.size(), 1u);
     EXPECT_EQ(refused.failures[0].second.code, static_cast<long>(DownloadError::NotAnImage));
     EXPECT_FALSE(cache->hasEntry(image));
+}
+
+TEST_F(ImageDownloaderTest, ABodyCutShortWithoutALengthIsNeverStored) {
+    auto complete = options();
+    complete.isUsable = [](std::span<const std::uint8_t> bytes) {
+        return bytes.size() == kImageSize;
+    };
+    const auto result = prefetch(*downloader(complete), {url("/cut")});
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].second.code, static_cast<long>(DownloadError::NotAnImage));
+    EXPECT_FALSE(cache->hasEntry(url("/cut")));
+}
+
+TEST_F(ImageDownloaderTest, EntriesKeepWhatTheServerSaidAndOlderEntriesAreCheckedOnce) {
+    std::atomic<int> checks = 0;
+    auto counted = options();
+    counted.isUsable = [&checks](std::span<const std::uint8_t> bytes) {
+        ++checks;
+        return looksLikeImage(bytes);
+    };
+    auto fetcher = downloader(counted);
+    const auto image = url("/tagged");
+    ASSERT_TRUE(prefetch(*fetcher, {image}).succeeded());
+    EXPECT_EQ(cache->info(image),
+              (EntryInfo{kImageSize, "\"v1\"", "Wed, 21 Oct 2015 07:28:00 GMT"}));
+    EXPECT_EQ(checks, 1) << "the download is checked before it is stored";
+
+    ASSERT_TRUE(prefetch(*fetcher, {image}).succeeded());
+    EXPECT_EQ(checks, 1) << "an entry with its info is trusted while it keeps its length";
+
+    // An entry of an older version has no info: checked in full once, then trusted.
+    std::filesystem::remove_all(dir.path() / "images.info");
+    ASSERT_TRUE(prefetch(*fetcher, {image}).succeeded());
+    ASSERT_TRUE(prefetch(*fetcher, {image}).succeeded());
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(server.requestCount("/tagged"), 1u);
 }
 
 TEST_F(ImageDownloaderTest, TwoPrefetchesOfOneMockupShareTheTransfers) {

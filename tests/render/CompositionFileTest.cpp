@@ -183,10 +183,52 @@ const FailingCase kFailingCases[] = {
     {"Empty", R"({"backgroundImageData": ""})",
      "backgroundImageData: expected a relative picture path"},
     {"PathNumber", R"({"backgroundImageData": 3})", "backgroundImageData: expected a string"},
+    // Numbers a render cannot draw are refused here rather than failing the render.
+    {"ReflectionHeight", R"({"reflectionHeight": 153391690})",
+     "reflectionHeight: expected a number from 0 to 100"},
+    {"NegativeReflectionHeight", R"({"reflectionHeight": -1})",
+     "reflectionHeight: expected a number from 0 to 100"},
+    {"Blur", R"({"screens": {"s1": {"adjustments": {"blur": 1500}}}})",
+     "screens.s1.adjustments.blur: expected a number from -1000 to 1000"},
+    {"InfiniteRotation", R"({"rotation": 1e400})",
+     "rotation: expected a number from -10000 to 10000"},
+    {"RenderSize", R"({"maxRenderSize": 0})", "maxRenderSize: expected a number from 1 to 100000"},
+    {"Zoom", R"({"backgroundImageZoom": 0})",
+     "backgroundImageZoom: expected a number from 0.01 to 100"},
+    {"CropWidth", R"({"cropRect": {"width": -5}})",
+     "cropRect.width: expected a number from 0 to 1000000"},
+    {"FontSize", R"({"textLayers": [{"fontSize": 1e9}]})",
+     "textLayers[0].fontSize: expected a number from 0 to 2000"},
+    {"TextOpacity", R"({"textLayers": [{}, {"opacity": 2}]})",
+     "textLayers[1].opacity: expected a number from 0 to 1"},
+    {"LogoScale", R"({"logoLayers": [{"data": "inside.png", "scale": 1e6}]})",
+     "logoLayers[0].scale: expected a number from 0 to 100"},
+    {"Position", R"({"position": {"x": 1e300}})",
+     "position.x: expected a number from -1000000 to 1000000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompositionFileFailure, ::testing::ValuesIn(kFailingCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(CompositionFile, OverlayCountsAreCapped) {
+    const auto list = [](const char* key, std::size_t count) {
+        std::string text = std::string(R"({")") + key + R"(": [)";
+        for (std::size_t index = 0; index < count; ++index) {
+            text += index == 0 ? "{}" : ", {}";
+        }
+        return text + "]}";
+    };
+    const auto most = decode(list("textLayers", 1000));
+    ASSERT_TRUE(most.has_value()) << most.error().message;
+    EXPECT_EQ(most->textLayers.size(), 1000u);
+
+    const auto texts = decode(list("textLayers", 1001));
+    ASSERT_FALSE(texts.has_value());
+    EXPECT_EQ(texts.error().message, "textLayers: more than 1000 layers");
+    const auto logos = decode(list("logoLayers", 101));
+    ASSERT_FALSE(logos.has_value());
+    EXPECT_EQ(logos.error().message, "logoLayers: more than 100 layers");
+}
 
 TEST_F(CompositionFile, PicturesMustBeReadableFilesInsideTheFolder) {
     testing::TempDir outside;

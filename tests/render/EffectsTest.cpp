@@ -20,6 +20,9 @@ TEST(ReflectionGeometryTest, StripHeightIsAWholePercentageOfTheCanvasTruncated) 
     EXPECT_EQ(ReflectionGeometry::stripHeight(29, 100), 29);
     EXPECT_EQ(ReflectionGeometry::stripHeight(1, 99), 0);
     EXPECT_EQ(ReflectionGeometry::stripHeight(3, 1399), 41);
+    // Heights far beyond any canvas stay exact instead of wrapping round.
+    EXPECT_EQ(ReflectionGeometry::stripHeight(2'000'000, 4000), 80'000'000);
+    EXPECT_EQ(ReflectionGeometry::stripHeight(2'147'483'647, 4000), 85'899'345'880.0);
 }
 
 TEST(ReflectionGeometryTest, BottomLineIsTheDevicesBottomEdgeOnTheCanvas) {

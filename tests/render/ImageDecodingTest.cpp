@@ -1,6 +1,7 @@
 // Decoding untrusted bytes: formats, orientation, colour conversion, the pixel limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "render/ImageDecoding.h"
@@ -105,18 +106,28 @@ TEST(ImageDecodingTest, RefusesWhatIsNotAPicture) {
     }
 }
 
-TEST(ImageDecodingTest, DamageAfterTheHeaderShowsWhatCanBeRead) {
+TEST(ImageDecodingTest, DamageInThePixelDataIsRefusedWithOneLineNeverABlackPicture) {
     // A busy picture, so that the pixel data fills most of the file.
-    const ByteVector png = pngOf(testing::makeImage(128, 128, [](int x, int y) {
+    const ByteVector png = pngOf(testing::makeImage(300, 300, [](int x, int y) {
         return Rgba{(x * y % 256) / 255.0, (x * 7 % 256) / 255.0, (y * 13 % 256) / 255.0, 1};
     }));
-    ByteVector damaged(png.begin(), png.begin() + png.size() * 4 / 5);
-    damaged.resize(png.size(), 0xAB);
-    const Image image = valueOf(decodeImage(damaged));
-    EXPECT_EQ(image.extent(), (RectD{0, 0, 128, 128}));
-    const Raster raster = rasterOf(image);
-    EXPECT_EQ(raster.width(), 128);
-    EXPECT_TRUE(colorNear(raster.pixel(5, 0), rasterOf(valueOf(decodeImage(png))).pixel(5, 0)));
+    const ByteVector cut(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+    ByteVector overwritten(png.begin(), png.begin() + static_cast<long>(png.size() * 4 / 5));
+    overwritten.resize(png.size(), 0xAB);
+    for (const ByteVector& damaged : {cut, overwritten}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(pictureProblem(damaged), "the picture is damaged or cut short");
+        EXPECT_FALSE(decodesCompletely(damaged));
+        // The header is intact, so decoding starts; computing the pixels then fails.
+        const auto image = decodeImage(damaged);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->extent(), (RectD{0, 0, 300, 300}));
+        EXPECT_FALSE(renderRaster(*image, ComponentDepth::Eight).has_value());
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_LE(std::count(messages.begin(), messages.end(), '\n'), 4) << messages;
+    }
+    EXPECT_EQ(pictureProblem(png), std::nullopt);
+    EXPECT_EQ(pictureProblem(bytesOf("not a picture")), "not a PNG, JPEG, WebP or HEIF picture");
 }
 
 TEST(ImageDecodingTest, RefusesPicturesAboveThePixelLimitFromTheHeader) {
@@ -129,8 +140,14 @@ TEST(ImageDecodingTest, RefusesPicturesAboveThePixelLimitFromTheHeader) {
         EXPECT_NE(message.find("20 x 20 pixels"), std::string::npos) << message;
         EXPECT_NE(message.find("399"), std::string::npos) << message;
     }
+    {
+        const ScopedEnvironment limit("CORVISTO_MAX_IMAGE_PIXELS", "399");
+        EXPECT_EQ(pictureProblem(png),
+                  "the picture has 20 x 20 pixels, more than the limit of 399");
+    }
     const ScopedEnvironment limit("CORVISTO_MAX_IMAGE_PIXELS", "400");
     EXPECT_TRUE(decodeImage(png).has_value());
+    EXPECT_EQ(pictureProblem(png), std::nullopt);
 }
 
 TEST(ImageDecodingTest, KeepsSixteenBitPrecision) {

@@ -474,6 +474,70 @@ TEST_F(OverlaysTest, LaterTextCoversEarlierText) {
     EXPECT_TRUE(colorNear(firstThenSecond.pixel(2, 20), kBlue));
 }
 
+TEST_F(OverlaysTest, ManyOverlaysDrawnInPlaceShowWhatDrawingOneByOneShows) {
+    // More layers than are composited lazily, overlapping, with boxes, turns and fades, some
+    // partly outside the canvas; then two logos.
+    std::vector<TextLayer> texts;
+    for (int index = 0; index < 14; ++index) {
+        TextLayer layer = textLayer("Layer " + std::to_string(index), 20 + index);
+        layer.xPosition = index * 23 - 30;
+        layer.yPosition = index * 19 - 10;
+        layer.hasBackground = index % 3 == 0;
+        layer.rotation = index % 4 == 1 ? 0.3 : 0;
+        layer.opacity = index % 5 == 2 ? 0.5 : 1;
+        texts.push_back(std::move(layer));
+    }
+    std::vector<LogoLayer> logos{LogoLayer(makeSharedBytes(pngOf(quadrantImage(40, 20)))),
+                                 LogoLayer(makeSharedBytes(pngOf(solidImage(10, 30, kBlue))))};
+    logos[0].scale = 0.2;
+    logos[1].xPosition = 300;
+    logos[1].scale = 0.3;
+    const Image canvas = quadrantImage(kWidth, kHeight);
+    Image oneByOne = canvas;
+    for (const TextLayer& layer : texts) {
+        oneByOne = CVHelper::renderTextLayer(layer, oneByOne, kWidth, kHeight);
+    }
+    for (const LogoLayer& logo : logos) {
+        oneByOne = CVHelper::renderLogoLayer(logo, oneByOne, kWidth, kHeight);
+    }
+
+    const Image inPlace = CVHelper::renderOverlays(texts, logos, canvas, kWidth, kHeight);
+    EXPECT_EQ(inPlace.extent(), canvas.extent());
+    const Raster expected = rasterOf(oneByOne, ComponentDepth::Sixteen);
+    const Raster actual = rasterOf(inPlace, ComponentDepth::Sixteen);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            ASSERT_TRUE(colorNear(actual.pixel(x, y), expected.pixel(x, y), 2e-3))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(samePixels(rasterOf(canvas), rasterOf(quadrantImage(kWidth, kHeight))))
+        << "the canvas given is left as it was";
+}
+
+TEST_F(OverlaysTest, ALineTooLongForCairoStillShowsAtExportSize) {
+    // 399 characters at 150 points, two pixels a point: about 60000 pixels long, beyond the
+    // 32767 pixels Cairo can draw at once.
+    std::string line;
+    while (line.size() < 399) {
+        line += "Corvisto mockups ";
+    }
+    line.resize(399);
+    const TextLayer layer = textLayer(line, 150);
+    const auto inkOn = [&](double width, double height, double referenceWidth) {
+        return inkBox(rasterOf(CVHelper::renderTextLayer(layer, transparentCanvas(width, height),
+                                                         referenceWidth, referenceWidth / 4),
+                               ComponentDepth::Eight));
+    };
+    const InkBox preview = inkOn(1000, 250, 4000);
+    const InkBox exported = inkOn(4000, 1000, 4000);
+    ASSERT_FALSE(preview.isEmpty());
+    ASSERT_FALSE(exported.isEmpty()) << "the export shows the line the preview shows";
+    // The line runs past the right edge in both, and is as tall relative to the canvas.
+    EXPECT_EQ(exported.right, 3999);
+    EXPECT_NEAR(exported.height() / 4.0, preview.height(), preview.height() * 0.1);
+}
+
 TEST_F(OverlaysTest, TextDrawsTheSameFromManyThreads) {
     const std::vector<TextLayer> layers{textLayer("corvisto"), textLayer("שלום עולם"),
                                         textLayer("你好世界"), textLayer("Éçàñ")};
