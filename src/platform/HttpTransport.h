@@ -25,6 +25,8 @@ struct HttpLimits {
     std::chrono::milliseconds totalTimeout{std::chrono::seconds(60)};
     /// A transfer that moves no byte for this long fails; zero means no limit.
     std::chrono::milliseconds stallTimeout{0};
+    long maxRedirects = 5;
+    std::uint64_t maxBodyBytes = 64ull << 20;
     /// A transfer that moves fewer than `minimumRate` bytes a second over any `rateWindow` fails;
     /// zero for either means no limit. Unlike the stall time-out, a trickle of bytes cannot
     /// keep it alive.
@@ -33,8 +35,6 @@ struct HttpLimits {
     /// Time for the whole exchange, plus the time the declared body size takes at
     /// `minimumRate`; zero means no limit.
     std::chrono::milliseconds deadline{0};
-    long maxRedirects = 5;
-    std::uint64_t maxBodyBytes = 64ull << 20;
 };
 
 struct HttpRequest {
