@@ -23,7 +23,7 @@ enum class StoredOrientation {
 /// pixel is decoded. Nothing for bytes that are not such a picture.
 ///
 /// Decoding is lazy: damage after the header (a file cut short in its pixel data) makes the
-/// materialising or rendering fail, with one line on standard error, never a black picture.
+/// materialising or rendering fail, with a few lines on standard error, never a black picture.
 /// pictureProblem() finds such damage where a picture enters the program. The bytes are copied;
 /// the caller may release them at once.
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,

@@ -220,7 +220,7 @@ TEST_F(ImageCacheTest, HeldEntriesStayReadableWhenTheCacheIsCleared) {
     ASSERT_TRUE(held.diskPath("frame"));
     EXPECT_EQ(readFile(*held.diskPath("frame")), std::string(3000, 'a'));
     EXPECT_EQ(readFile(*held.diskPath("frame")), std::string(3000, 'a')) << "read again whole";
-    EXPECT_FALSE(held.hasEntry("mask")) << "not held: gone with the cache";
+    EXPECT_FALSE(held.diskPath("mask")) << "not held: gone with the cache";
     ASSERT_TRUE(cache.store("mask", bytesOf(5000, 'b')));
     EXPECT_EQ(readFile(*held.diskPath("mask")), std::string(5000, 'b')) << "looked up anew";
 }
