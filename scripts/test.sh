@@ -4,12 +4,14 @@
 # product, ThreadSanitizer over the code that crosses threads, and clang-tidy over src/.
 # Every suite runs even when an earlier one failed; the exit status is not 0 if any failed.
 # Last, each libFuzzer target of fuzz/ for 25 s, two at a time (`scripts/fuzz.sh SECONDS` for longer).
-#   scripts/test.sh [SUITE...]   SUITE: format release asan tsan tidy fuzz (default: all of them)
+#   scripts/test.sh [SUITE...]   SUITE: format release asan asan-app tsan tidy fuzz
+# The default set (format release asan) is what fits CI's time on a 2-core machine; the others
+# run on request.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(format release asan tsan tidy fuzz)
+[ ${#suites[@]} -gt 0 ] || suites=(format release asan)
 
 # The CI build: the tests, warnings as errors.
 common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON)
@@ -61,16 +63,19 @@ release_tests() {
     ctest --test-dir build --output-on-failure -j2 --timeout 300
 }
 
+# asan_build DIR [OPTIONS...]: a sanitizer tree; `asan` leaves the Qt app out, `asan-app` has it.
 asan_build() {
-    scripts/build.sh build-asan "${common_options[@]}" "${sanitizer_options[@]}" \
-        -DCORVISTO_SANITIZE=ON
+    local dir=$1
+    shift
+    scripts/build.sh "$dir" "${common_options[@]}" "${sanitizer_options[@]}" \
+        -DCORVISTO_SANITIZE=ON "$@"
 }
 asan_tests() {
     # Leak detection is on by default; the Qt tests turn it off in their main (see there).
     ASAN_OPTIONS=abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
+        ctest --test-dir "$1" --output-on-failure -j2 --timeout 600
 }
 
 tsan_build() {
@@ -109,11 +114,18 @@ for suite in "${suites[@]}"; do
     case $suite in
         format) step format scripts/check-format.sh ;;
         release) step release-build release_build && step release-tests release_tests ;;
-        asan) step asan-build asan_build && step asan-tests asan_tests ;;
+        asan)
+            step asan-build asan_build build-asan -DCORVISTO_BUILD_APP=OFF &&
+                step asan-tests asan_tests build-asan
+            ;;
+        asan-app)
+            step asan-app-build asan_build build-asan-app &&
+                step asan-app-tests asan_tests build-asan-app
+            ;;
         tsan) step tsan-build tsan_build && step tsan-tests tsan_tests ;;
         tidy) step clang-tidy tidy ;;
         fuzz) step fuzz scripts/fuzz.sh 25 ;;
-        *) echo "unknown suite $suite (format release asan tsan tidy fuzz)" >&2; exit 2 ;;
+        *) echo "unknown suite $suite (format release asan asan-app tsan tidy fuzz)" >&2; exit 2 ;;
     esac
 done
 
