@@ -83,7 +83,7 @@ TEST_F(LocalCatalogueTest, AnEntryNamesItsPicturesAndCornersAsFractions) {
     ASSERT_TRUE(maskLayer(mockup));
 
     // Each picture is there and has the frame's size (the thumbnail is smaller).
-    for (const std::string url : {frame->file->url, maskLayer(mockup)->file->url}) {
+    for (const std::string& url : {frame->file->url, maskLayer(mockup)->file->url}) {
         const auto bytes = readFileContents(m_catalogue.folder() / url);
         ASSERT_TRUE(bytes) << url;
         const auto image = decodeImage(*bytes);

@@ -149,7 +149,7 @@ TEST_P(ScreenDetectionTable, CornersWithinOneAndAHalfPixelsAndMaskAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(GeneratedFrames, ScreenDetectionTable,
                          ::testing::ValuesIn(detectionCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& entry) { return entry.param.name; });
 
 TEST(ScreenDetection, AnIslandStaysInsideItsScreenAndOutOfTheMask) {
     const auto drawn = testing::drawFrame(
@@ -206,7 +206,7 @@ TEST_P(NoScreenTable, SaysNoScreenWasFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainPictures, NoScreenTable, ::testing::ValuesIn(plainCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& entry) { return entry.param.name; });
 
 }  // namespace
 }  // namespace corvisto
