@@ -120,7 +120,7 @@ TEST_F(FrameCommandTest, TextOutputNamesEachScreenAndTheEntry) {
 
 TEST_F(FrameCommandTest, FailuresSayWhatIsWrong) {
     const auto plain =
-        writePicture("plain.png", testing::FrameArt{600, 400, testing::Rgb8{9, 9, 9}});
+        writePicture("plain.png", testing::FrameArt{600, 400, testing::Rgb8{9, 9, 9}, {}, 0, 0});
     const auto notAPicture = m_folder.write("notes.txt", std::string_view("hello"));
     struct Case {
         std::vector<std::string> arguments;
