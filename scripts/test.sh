@@ -16,9 +16,12 @@ suites=("$@")
 # The CI build: the tests, warnings as errors.
 common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON)
 # Sanitizer builds add nothing to benchmarks and tools; -O1 keeps the tests quick and
-# -g1 gives stack traces their lines without full debug information.
+# -g1 gives stack traces their lines without full debug information. Their warnings are not
+# errors: under -fsanitize GCC 12's flow analysis reports false ones (maybe-uninitialized inside
+# std::regex); the release build holds the line on warnings.
 sanitizer_options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
-                   -DCORVISTO_BUILD_BENCH=OFF -DCORVISTO_BUILD_TOOLS=OFF)
+                   -DCORVISTO_BUILD_BENCH=OFF -DCORVISTO_BUILD_TOOLS=OFF
+                   -DCORVISTO_WARNINGS_AS_ERRORS=OFF)
 
 # The code that crosses threads, as test executable and GoogleTest filter: the image
 # downloader and cache, catalogue loading, the usage-signal client, the asset cache and
