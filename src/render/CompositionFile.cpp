@@ -1,6 +1,7 @@
 #include "render/CompositionFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,7 +13,6 @@
 #include "common/ReadFile.h"
 #include "platform/AtomicFile.h"
 #include "render/ImageDecoding.h"
-#include "render/RenderLog.h"
 
 namespace corvisto {
 
@@ -42,6 +42,14 @@ void expectAtMostLayers(const JsonReader& in, std::string_view key, std::size_t 
     }
 }
 
+/// A limit as a person writes it: "100", "0.5", "1000000" (no ".0" as log lines have).
+std::string limitText(double value) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return {buffer, result.ptr};
+}
+
 /// Reads an optional number that must lie from `lowest` to `highest`.
 template <typename Number>
 void optionalWithin(const JsonReader& in, std::string_view key, Number& out, Number lowest,
@@ -56,8 +64,7 @@ void optionalWithin(const JsonReader& in, std::string_view key, Number& out, Num
         return;
     }
     if (!(read >= lowest && read <= highest)) {
-        field->fail("expected a number from " + formatDouble(lowest) + " to " +
-                    formatDouble(highest));
+        field->fail("expected a number from " + limitText(lowest) + " to " + limitText(highest));
         return;
     }
     out = read;

@@ -190,8 +190,8 @@ const FailingCase kFailingCases[] = {
      "reflectionHeight: expected a number from 0 to 100"},
     {"Blur", R"({"screens": {"s1": {"adjustments": {"blur": 1500}}}})",
      "screens.s1.adjustments.blur: expected a number from -1000 to 1000"},
-    {"InfiniteRotation", R"({"rotation": 1e400})",
-     "rotation: expected a number from -10000 to 10000"},
+    // The JSON parser itself refuses a number beyond a double's range.
+    {"InfiniteRotation", R"({"rotation": 1e400})", "number out of range"},
     {"RenderSize", R"({"maxRenderSize": 0})", "maxRenderSize: expected a number from 1 to 100000"},
     {"Zoom", R"({"backgroundImageZoom": 0})",
      "backgroundImageZoom: expected a number from 0.01 to 100"},
