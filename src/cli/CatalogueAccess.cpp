@@ -10,6 +10,7 @@
 #include "platform/CurlTransport.h"
 #include "platform/ImageCache.h"
 #include "render/CatalogueLoading.h"
+#include "render/ImageDecoding.h"
 #include "render/Prefetch.h"
 
 namespace corvisto::cli {
@@ -27,8 +28,11 @@ Result<LoadedCatalogue> loadCatalogue(const std::string& catalogue) {
             return tl::unexpected(mockups.error());
         }
         auto cache = std::make_shared<ImageCache>(ImageCache::defaultFolder());
-        auto downloader =
-            std::make_shared<ImageDownloader>(cache, std::make_shared<CurlTransport>());
+        DownloaderOptions downloads;
+        // Only pictures that decode to their last pixel enter the cache, as for `render`.
+        downloads.isUsable = decodesCompletely;
+        auto downloader = std::make_shared<ImageDownloader>(
+            cache, std::make_shared<CurlTransport>(), std::move(downloads));
         return LoadedCatalogue{std::move(*mockups), cache, downloader};
     }
     const std::filesystem::path file = catalogue;
