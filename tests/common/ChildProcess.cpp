@@ -55,6 +55,9 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::filesystem::path& p
         posix_spawn(&child->m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
+        // No process was made: the destructor must not signal pid -1, which means every
+        // process this user may signal.
+        child->m_exit = Exit{};
         return nullptr;
     }
     return child;
@@ -97,7 +100,7 @@ std::string ChildProcess::standardError() const {
 }
 
 void ChildProcess::sendSignal(int signal) const {
-    if (!m_exit) {
+    if (!m_exit && m_pid > 0) {
         ::kill(m_pid, signal);
     }
 }
