@@ -1,11 +1,13 @@
 // `corvisto catalogue FILE|URL`: decodes a catalogue file, or loads the catalogue from the
 // service at URL, and lists its mockups, one line each: id, category, number of screens and
-// title, separated by tabs.
+// title, separated by tabs; with --json, one array of objects with those fields.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "catalogue/MockupDecoder.h"
 #include "catalogue/MockupQueries.h"
 #include "cli/Command.h"
+#include "cli/Completion.h"
 #include "common/ReadFile.h"
 #include "render/CatalogueLoading.h"
 
@@ -13,6 +15,18 @@ namespace corvisto::cli {
 namespace {
 
 int printMockups(const CommandContext& context, const std::vector<Mockup>& mockups) {
+    rememberMockupIds(mockups);
+    if (context.json) {
+        auto list = nlohmann::json::array();
+        for (const Mockup& mockup : mockups) {
+            list.push_back({{"id", mockup.id},
+                            {"category", mockup.category},
+                            {"screens", numberOfScreens(mockup)},
+                            {"title", mockup.title}});
+        }
+        context.out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        return context.out.flush() ? kExitSuccess : kExitFailure;
+    }
     for (const Mockup& mockup : mockups) {
         context.out << printable(mockup.id) << '\t' << printable(mockup.category) << '\t'
                     << numberOfScreens(mockup) << '\t' << printable(mockup.title) << '\n';

@@ -121,13 +121,12 @@ void printResult(const CommandContext& context, const ImportArguments& arguments
 
 int runImport(const CommandContext& context) {
     ImportArguments arguments;
+    arguments.json = context.json;
     std::optional<std::filesystem::path> picture;
     const auto& args = context.arguments;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--json") {
-            arguments.json = true;
-        } else if (arg == "--title" || arg == "--category" || arg == "--into") {
+        if (arg == "--title" || arg == "--category" || arg == "--into") {
             const auto value = valueAfter(args, i);
             if (!value) {
                 return usage(context, arg + " needs a value");

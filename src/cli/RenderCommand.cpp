@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "catalogue/MockupDecoder.h"
 #include "catalogue/MockupQueries.h"
 #include "cli/Command.h"
+#include "cli/Completion.h"
 #include "common/ReadFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/CurlTransport.h"
@@ -202,8 +205,8 @@ Outcome<LoadedCatalogue> loadCatalogue(const std::string& catalogue) {
 }
 
 /// Downloads the mockup's images into the image cache, with a progress line on a terminal.
-void prefetch(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err) {
-    const bool terminal = isatty(STDERR_FILENO) == 1;
+void prefetch(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err, bool quiet) {
+    const bool terminal = !quiet && isatty(STDERR_FILENO) == 1;
     DownloaderFetcher fetcher(downloader, [&err, terminal](DownloadProgress progress) {
         if (terminal) {
             err << "\rdownloading images " << progress.done << "/" << progress.total << std::flush;
@@ -215,7 +218,7 @@ void prefetch(const Mockup& mockup, ImageDownloader& downloader, std::ostream& e
     if (terminal) {
         err << '\n';
     }
-    if (!fetched) {
+    if (!fetched && !quiet) {
         err << "warning: some images of the mockup could not be downloaded\n";
     }
 }
@@ -300,14 +303,14 @@ bool dropDamagedPictures(const Mockup& mockup, ImageCache& cache) {
 /// clearing the cache meanwhile cannot fail it; pictures cleared before they could be held are
 /// downloaded again once.
 std::unique_ptr<HeldImageSource> holdPictures(const Mockup& mockup, LoadedCatalogue& catalogue,
-                                              std::ostream& err) {
+                                              const CommandContext& context) {
     const auto urls = CVHelper::prefetchUrls(mockup);
     if (catalogue.downloader) {
-        prefetch(mockup, *catalogue.downloader, err);
+        prefetch(mockup, *catalogue.downloader, context.err, context.quiet);
     }
     auto held = std::make_unique<HeldImageSource>(*catalogue.images, urls);
     if (catalogue.downloader && !held->missing().empty()) {
-        prefetch(mockup, *catalogue.downloader, err);
+        prefetch(mockup, *catalogue.downloader, context.err, context.quiet);
         held = std::make_unique<HeldImageSource>(*catalogue.images, urls);
     }
     return held;
@@ -315,17 +318,28 @@ std::unique_ptr<HeldImageSource> holdPictures(const Mockup& mockup, LoadedCatalo
 
 std::optional<Raster> render(const RenderArguments& arguments, const Mockup& mockup,
                              MockupRenderConfiguration configuration, const ImageSource& images,
-                             const DecodedPictureStore& store) {
+                             const DecodedPictureStore& store, RenderLog& log) {
     return CVHelper::renderMockup(
         mockup, std::move(configuration), images,
         {.cache = nullptr,
          .depth = arguments.outputType == OutputType::Png ? ComponentDepth::Sixteen
                                                           : ComponentDepth::Eight,
-         .log = nullptr,
+         .log = &log,
          .store = &store});
 }
 
-Outcome<std::string> run(const CommandContext& context) {
+/// What a render wrote.
+struct Written {
+    std::filesystem::path file;
+    std::string mockupId;
+    int width = 0;
+    int height = 0;
+    std::size_t bytes = 0;
+    double seconds = 0;
+};
+
+Outcome<Written> run(const CommandContext& context) {
+    const auto started = std::chrono::steady_clock::now();
     const auto arguments = parseArguments(context.arguments);
     if (!arguments) {
         return tl::unexpected(arguments.error());
@@ -340,20 +354,27 @@ Outcome<std::string> run(const CommandContext& context) {
     if (mockup == catalogue->mockups.end()) {
         return failure("the catalogue has no mockup \"" + printable(arguments->mockupId) + "\"");
     }
-    auto held = holdPictures(*mockup, *catalogue, context.err);
+    rememberMockupIds(catalogue->mockups);
+    auto held = holdPictures(*mockup, *catalogue, context);
     auto configuration = configure(*arguments, *mockup, *held);
     if (!configuration) {
         return tl::unexpected(configuration.error());
     }
     const DecodedPictureStore store(DecodedPictureStore::defaultFolder());
-    auto raster = render(*arguments, *mockup, *configuration, *held, store);
+    // The render's progress lines would spoil --json's document and are not wanted with --quiet.
+    std::ostream silent(nullptr);
+    RenderLog log = context.quiet || context.json ? RenderLog(silent, context.err)
+                                                  : RenderLog(context.out, context.err);
+    auto raster = render(*arguments, *mockup, *configuration, *held, store, log);
     // A cached picture that was damaged after it was stored is downloaded again, once.
     if (!raster && catalogue->downloader &&
         dropDamagedPictures(*mockup, *catalogue->downloader->cache())) {
-        context.err << "warning: damaged pictures were dropped from the cache; downloading them "
-                       "again\n";
-        held = holdPictures(*mockup, *catalogue, context.err);
-        raster = render(*arguments, *mockup, std::move(*configuration), *held, store);
+        if (!context.quiet) {
+            context.err << "warning: damaged pictures were dropped from the cache; downloading "
+                           "them again\n";
+        }
+        held = holdPictures(*mockup, *catalogue, context);
+        raster = render(*arguments, *mockup, std::move(*configuration), *held, store, log);
     }
     if (!raster) {
         return failure("the mockup could not be rendered");
@@ -365,8 +386,23 @@ Outcome<std::string> run(const CommandContext& context) {
     if (auto written = writeOutputFile(arguments->output, *bytes); !written) {
         return failure(written.error().message);
     }
-    return "wrote " + arguments->output.string() + " (" + std::to_string(raster->width()) + " x " +
-           std::to_string(raster->height()) + ")";
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+    return Written{arguments->output, mockup->id,    raster->width(),
+                   raster->height(),  bytes->size(), seconds.count()};
+}
+
+void printWritten(const CommandContext& context, const Written& written) {
+    if (context.json) {
+        const nlohmann::json document = {
+            {"file", written.file.string()}, {"mockup", written.mockupId},
+            {"width", written.width},        {"height", written.height},
+            {"bytes", written.bytes},        {"seconds", written.seconds}};
+        context.out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                    << '\n';
+    } else if (!context.quiet) {
+        context.out << "wrote " << printable(written.file.string()) << " (" << written.width
+                    << " x " << written.height << ")\n";
+    }
 }
 
 }  // namespace
@@ -380,7 +416,7 @@ int runRenderCommand(const CommandContext& context) {
         }
         return done.error().status;
     }
-    context.out << printable(*done) << '\n';
+    printWritten(context, *done);
     return context.out.flush() ? kExitSuccess : kExitFailure;
 }
 

@@ -9,6 +9,7 @@
 
 #include "cli/RunCorvisto.h"
 #include "common/TempDir.h"
+#include "platform/ScopedTestConditions.h"
 
 namespace corvisto {
 namespace {
@@ -40,6 +41,8 @@ json mockup(const std::string& id, const std::string& title, int screens) {
 class CatalogueCommand : public ::testing::Test {
 protected:
     TempDir m_folder;
+    // Loads remember their mockup ids in the cache folder: keep them out of the real one.
+    testing::ScopedEnvironment m_cacheHome{"XDG_CACHE_HOME", m_folder.path().string()};
 };
 
 TEST_F(CatalogueCommand, ListsOneLinePerMockupInOrder) {
@@ -105,7 +108,7 @@ TEST(CorvistoCommand, UsageErrorsAndHelp) {
         std::string errStart;
     };
     for (const Case& c : {
-             Case{{}, 2, false, "usage: corvisto COMMAND"},
+             Case{{}, 2, false, "Usage: corvisto [--quiet] [--json] COMMAND"},
              Case{{"--help"}, 0, true, ""},
              Case{{"frobnicate"}, 2, false, "error: unknown command \"frobnicate\""},
              Case{{"catalogue"}, 2, false, "usage: corvisto catalogue FILE"},
@@ -115,7 +118,8 @@ TEST(CorvistoCommand, UsageErrorsAndHelp) {
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.errStart;
         EXPECT_EQ(outcome.err.rfind(c.errStart, 0), 0u) << outcome.err;
         if (c.helpOnStdout) {
-            EXPECT_NE(outcome.out.find("  catalogue FILE"), std::string::npos) << outcome.out;
+            EXPECT_NE(outcome.out.find("  catalogue [--json] FILE"), std::string::npos)
+                << outcome.out;
         }
     }
 }

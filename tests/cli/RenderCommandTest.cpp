@@ -56,6 +56,8 @@ protected:
     }
 
     testing::TempDir m_folder;
+    // Loads remember their mockup ids in the cache folder: keep them out of the real one.
+    testing::ScopedEnvironment m_cacheHome{"XDG_CACHE_HOME", m_folder.path().string()};
     std::filesystem::path m_catalogue;
     std::filesystem::path m_picture;
     std::filesystem::path m_notAPicture;
