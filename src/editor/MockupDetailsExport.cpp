@@ -109,7 +109,8 @@ bool MockupDetailsViewModel::saveComposition(const QUrl& file) {
     if (!file.isLocalFile()) {
         return false;
     }
-    const auto written = writeCompositionFile(m_configuration, file.toLocalFile().toStdString());
+    const auto written =
+        writeCompositionFile(m_configuration, file.toLocalFile().toStdString(), m_mockup.id);
     if (!written) {
         setPictureMessage(QString::fromStdString(written.error().message));
         return false;

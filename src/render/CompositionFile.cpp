@@ -477,16 +477,42 @@ std::optional<std::string> compositionPictureProblem(
     return std::nullopt;
 }
 
-Result<void> writeCompositionFile(const MockupRenderConfiguration& configuration,
-                                  const std::filesystem::path& file) {
-    PictureWriter pictures(file.parent_path(), file.stem().string());
-    const auto document = compositionJson(configuration, pictures);
-    if (!document) {
-        return tl::unexpected(document.error());
+Result<std::string> readCompositionMockupId(const std::filesystem::path& file) {
+    const auto bytes = readFileContents(file);
+    if (!bytes) {
+        return tl::unexpected(bytes.error());
     }
+    auto document =
+        parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!document) {
+        return fail(kCompositionDomain, kInvalidCompositionCode, document.error());
+    }
+    const JsonReader in(*document, "composition");
+    std::string mockupId;
+    if (in.expectObject()) {
+        in.optional("mockupId", mockupId);
+    }
+    if (in.failed()) {
+        return fail(kCompositionDomain, kInvalidCompositionCode, *in.failure());
+    }
+    return mockupId;
+}
+
+Result<void> writeCompositionFile(const MockupRenderConfiguration& configuration,
+                                  const std::filesystem::path& file, std::string_view mockupId) {
+    PictureWriter pictures(file.parent_path(), file.stem().string());
+    const auto fields = compositionJson(configuration, pictures);
+    if (!fields) {
+        return tl::unexpected(fields.error());
+    }
+    nlohmann::ordered_json document;
+    if (!mockupId.empty()) {
+        document["mockupId"] = mockupId;
+    }
+    document.update(*fields);
     // Texts that are not valid UTF-8 are written with replacement characters, not refused.
     const std::string text =
-        document->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     return writeFileAtomically(file, text, SyncToDisk::No);
 }
 

@@ -40,12 +40,18 @@ inline constexpr long kInvalidCompositionCode = 1;
 std::optional<std::string> compositionPictureProblem(
     const MockupRenderConfiguration& configuration);
 
-/// Writes `configuration` to `file`, and each of its pictures to a file beside it named after
-/// the composition: "<stem>-screen-<n>", "<stem>-background", "<stem>-logo-<n>", with the
-/// picture format's extension. A picture shared by several places is written once. Every file
-/// is replaced atomically; the composition itself is written last, so a reader never sees it
-/// naming a picture that is not there. A text layer's initial state is not saved.
+/// The id of the mockup a composition file was saved from (its "mockupId"), or an empty text
+/// for a file that does not say.
+[[nodiscard]] Result<std::string> readCompositionMockupId(const std::filesystem::path& file);
+
+/// Writes `configuration` to `file` (naming `mockupId` when given), and each of its pictures to a
+/// file beside it named after the composition: "<stem>-screen-<n>", "<stem>-background",
+/// "<stem>-logo-<n>", with the picture format's extension. A picture shared by several places is
+/// written once. Every file is replaced atomically; the composition itself is written last, so a
+/// reader never sees it naming a picture that is not there. A text layer's initial state is not
+/// saved.
 [[nodiscard]] Result<void> writeCompositionFile(const MockupRenderConfiguration& configuration,
-                                                const std::filesystem::path& file);
+                                                const std::filesystem::path& file,
+                                                std::string_view mockupId = {});
 
 }  // namespace corvisto

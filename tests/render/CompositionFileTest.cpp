@@ -9,6 +9,7 @@
 #include "MockupConfigurationsTest.h"
 #include "common/ReadFile.h"
 #include "common/TempDir.h"
+#include "platform/AtomicFile.h"
 #include "platform/Resources.h"
 #include "render/CompositionFile.h"
 
@@ -62,6 +63,27 @@ TEST_F(CompositionFile, DefaultsRoundTripWithoutPictures) {
     const auto read = readCompositionFile(file);
     ASSERT_TRUE(read.has_value()) << read.error().message;
     expectSameConfiguration(*read, MockupRenderConfiguration{});
+}
+
+TEST_F(CompositionFile, NamesTheMockupItWasSavedFrom) {
+    const MockupRenderConfiguration edited = editedConfiguration();
+    const fs::path named = m_folder.path() / "named.corvisto.json";
+    ASSERT_TRUE(writeCompositionFile(edited, named, "iphone-14-pro").has_value());
+    EXPECT_EQ(readCompositionMockupId(named).value_or("?"), "iphone-14-pro");
+    // The id does not disturb the configuration's own fields.
+    const auto read = readCompositionFile(named);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    expectSameConfiguration(*read, edited);
+
+    const fs::path unnamed = m_folder.path() / "unnamed.json";
+    ASSERT_TRUE(writeCompositionFile(MockupRenderConfiguration{}, unnamed).has_value());
+    EXPECT_EQ(readCompositionMockupId(unnamed).value_or("?"), "");
+
+    const fs::path wrong = m_folder.path() / "wrong.json";
+    ASSERT_TRUE(writeFileAtomically(wrong, std::string(R"({"mockupId": 7})"), SyncToDisk::No));
+    const auto refused = readCompositionMockupId(wrong);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, "mockupId: expected a string");
 }
 
 TEST_F(CompositionFile, RewritingReplacesTheFiles) {
