@@ -13,8 +13,11 @@ struct Feature {
     const char* text;
 };
 
+// The number behind the catalogue claim of the first row.
+constexpr std::size_t kClaimedMockups = 300;
+
 constexpr std::array<Feature, 6> kFeatures{{
-    {"photo.artframe", "Access over 300 HD mockups"},
+    {"photo.artframe", nullptr},
     {"ipad.and.iphone", "Contains iPhone, iPad, Mac, Apple Watch mockups"},
     {"arrow.up.backward.and.arrow.down.forward", "High resolution exports"},
     {"photo.on.rectangle.angled", "Wide variety of mockups"},
@@ -23,6 +26,14 @@ constexpr std::array<Feature, 6> kFeatures{{
 }};
 
 }  // namespace
+
+QString mockupCountClaim(std::size_t count) {
+    if (count > kClaimedMockups) {
+        return QStringLiteral("Access over %1 HD mockups").arg(kClaimedMockups);
+    }
+    return count == 1 ? QStringLiteral("Access 1 HD mockup")
+                      : QStringLiteral("Access %1 HD mockups").arg(count);
+}
 
 IntroViewModel::IntroViewModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -40,7 +51,8 @@ QVariant IntroViewModel::data(const QModelIndex& index, int role) const {
             return QString::fromLatin1(feature.symbol);
         case Qt::DisplayRole:
         case TextRole:
-            return QString::fromLatin1(feature.text);
+            return feature.text ? QString::fromLatin1(feature.text)
+                                : mockupCountClaim(m_mockupCount);
         default:
             return {};
     }
@@ -48,6 +60,14 @@ QVariant IntroViewModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> IntroViewModel::roleNames() const {
     return {{SymbolRole, "symbol"}, {TextRole, "text"}};
+}
+
+void IntroViewModel::setMockupCount(std::size_t count) {
+    if (count == m_mockupCount) {
+        return;
+    }
+    m_mockupCount = count;
+    Q_EMIT dataChanged(index(0), index(0), {Qt::DisplayRole, TextRole});
 }
 
 void IntroViewModel::shown() {

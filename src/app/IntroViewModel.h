@@ -4,11 +4,13 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QAbstractListModel>
+#include <cstddef>
 
 namespace corvisto {
 
 /// The six feature rows (symbol and text) in display order. Dismissing is the browser's
-/// business, since the flag it stores is shared with it.
+/// business, since the flag it stores is shared with it. The first row claims no more mockups
+/// than the loaded catalogue holds.
 class IntroViewModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +31,16 @@ public:
 
     /// The sheet appeared: sends "show_intro".
     Q_INVOKABLE void shown();
+
+    /// How many mockups the loaded catalogue holds; the first row's text follows it.
+    void setMockupCount(std::size_t count);
+
+private:
+    std::size_t m_mockupCount = 0;
 };
+
+/// The first row's text for a catalogue of `count` mockups: "Access over 300 HD mockups" when it
+/// holds more than 300, else the number it holds ("Access 18 HD mockups").
+QString mockupCountClaim(std::size_t count);
 
 }  // namespace corvisto
