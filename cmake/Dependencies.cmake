@@ -21,5 +21,5 @@ if(CORVISTO_BUILD_BENCH)
 endif()
 # A machine without Qt stops here when the app is wanted: scripts/install-deps.sh installs it.
 if(CORVISTO_BUILD_APP)
-    find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Quick QuickControls2 Svg Test)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Quick QuickControls2 Svg Test)
 endif()

@@ -4,7 +4,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <QSize>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWindow>
 
 #include "app/AppServices.h"
 #include "app/InfoViewModel.h"
@@ -28,8 +31,12 @@ class AppModel : public QObject {
     Q_PROPERTY(corvisto::MockupsViewModel* browser READ browser CONSTANT)
     Q_PROPERTY(corvisto::InfoViewModel* info READ info CONSTANT)
     Q_PROPERTY(corvisto::IntroViewModel* intro READ intro CONSTANT)
-    /// The window size the user left the last window at, or the default.
-    Q_PROPERTY(QSize windowSize READ windowSize CONSTANT)
+    /// Where the window opens: where the user left it on this screen, else sized for it.
+    Q_PROPERTY(QRect windowGeometry READ windowGeometry CONSTANT)
+    /// Pictures opened with the app, waiting for the next mockup the user opens.
+    Q_PROPERTY(int waitingPictureCount READ waitingPictureCount NOTIFY waitingPicturesChanged)
+    /// Why files opened with the app could not be used; empty when all were.
+    Q_PROPERTY(QString openMessage READ openMessage WRITE setOpenMessage NOTIFY openMessageChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -38,25 +45,51 @@ public:
     MockupsViewModel* browser() const { return m_browser; }
     InfoViewModel* info() const { return m_info; }
     IntroViewModel* intro() const { return m_intro; }
-    QSize windowSize() const;
+    QRect windowGeometry() const;
+    int waitingPictureCount() const { return static_cast<int>(m_waitingPictures.size()); }
+    QString openMessage() const { return m_openMessage; }
+    void setOpenMessage(const QString& message);
 
     /// A new editor for the loaded mockup `mockupId`, owned by the QML page that asked for it;
-    /// null when no such mockup is loaded.
+    /// null when no such mockup is loaded. Waiting pictures go into its screens, in screen
+    /// order, once it has loaded; those beyond its screens keep waiting.
     Q_INVOKABLE corvisto::MockupDetailsViewModel* openEditor(const QString& mockupId);
 
-    /// Remembers the window size for the next start.
-    Q_INVOKABLE void saveWindowSize(int width, int height);
+    /// Files opened with the app (absolute paths, as a file manager passes them): a composition
+    /// opens in an editor of its mockup; pictures wait for the next mockup the user opens.
+    /// Before the catalogue has loaded, they wait for it.
+    void openFiles(const QStringList& files);
+    /// Forgets the waiting pictures.
+    Q_INVOKABLE void dropWaitingPictures();
+
+    /// Remembers the window's place and size on its screen for the next start.
+    Q_INVOKABLE void saveWindowGeometry(QWindow* window);
 
     /// Adds the image providers and loads the main window with this model; false when the
     /// window could not be created.
     bool loadMainWindow(QQmlApplicationEngine& engine);
 
+Q_SIGNALS:
+    /// An editor was opened for a file; the window shows it.
+    void editorOpened(corvisto::MockupDetailsViewModel* editor);
+    void waitingPicturesChanged();
+    void openMessageChanged();
+
 private:
+    void catalogueLoaded();
+    void openComposition(const QString& file);
+    MockupDetailsViewModel* newEditor(const Mockup& mockup);
+
     AppServices m_services;
     MockupViewConfig* m_config;
     MockupsViewModel* m_browser;
     InfoViewModel* m_info;
     IntroViewModel* m_intro;
+    bool m_catalogueLoaded = false;
+    /// Files opened before the catalogue was there.
+    QStringList m_filesBeforeCatalogue;
+    QStringList m_waitingPictures;
+    QString m_openMessage;
 };
 
 }  // namespace corvisto

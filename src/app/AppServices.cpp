@@ -9,7 +9,6 @@
 #include "platform/ImageDownloader.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Preferences.h"
-#include "platform/Settings.h"
 #include "render/CatalogueLoading.h"
 #include "render/ImageDecoding.h"
 
@@ -47,9 +46,9 @@ AppServices makeServices(std::shared_ptr<Preferences> preferences,
 
 }  // namespace
 
-AppServices AppServices::forUser() {
+AppServices AppServices::forUser(const std::string& catalogueBaseUrl) {
     return makeServices(std::make_shared<Preferences>(), std::make_shared<KeyValueStore>(),
-                        ImageCache::defaultFolder(), settings::catalogueBaseUrl());
+                        ImageCache::defaultFolder(), catalogueBaseUrl);
 }
 
 AppServices AppServices::inFolder(const std::filesystem::path& folder,

@@ -30,9 +30,9 @@ struct AppServices {
     std::shared_ptr<ImageDownloader> downloader;
     CatalogueLoad loadCatalogue;
 
-    /// The product's set-up: the user's folders, the configured catalogue service and an
-    /// image cache that keeps practically nothing in memory.
-    static AppServices forUser();
+    /// The product's set-up: the user's folders, the catalogue service at `catalogueBaseUrl`
+    /// and an image cache that keeps practically nothing in memory.
+    static AppServices forUser(const std::string& catalogueBaseUrl);
 
     /// The same pieces under one folder (preferences, store and cache inside it) against the
     /// catalogue service at `catalogueBaseUrl`.

@@ -1,21 +1,29 @@
-// corvisto-app: one window browsing the catalogue named by $CORVISTO_CATALOGUE_URL.
+// corvisto-app [FILE...]: one window browsing the catalogue named by $CORVISTO_CATALOGUE_URL,
+// else the bundled sample catalogue. Files given (pictures, compositions) open in it; when the
+// user's app already runs, they are handed to it and this launch ends.
 // --screenshot FILE [--sheet info] [--size WIDTHxHEIGHT] saves the window once the catalogue
 // is shown and quits (a debugging aid for headless machines).
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <iostream>
 #include <optional>
 
+#include "app/AppInstance.h"
 #include "app/AppModel.h"
+#include "app/BundledCatalogue.h"
+#include "app/OnScreenKeyboard.h"
 #include "platform/Settings.h"
 #include "platform/Telemetry.h"
 
@@ -45,6 +53,18 @@ void saveScreenshot(QQmlApplicationEngine& engine, const QString& file) {
     QCoreApplication::quit();
 }
 
+/// The paths or file URLs of the command line as absolute paths, as a file manager gives them.
+QStringList absoluteFiles(const QStringList& arguments) {
+    QStringList files;
+    for (const QString& argument : arguments) {
+        const QUrl url = QUrl::fromUserInput(argument, QDir::currentPath(), QUrl::AssumeLocalFile);
+        if (url.isLocalFile()) {
+            files.append(QFileInfo(url.toLocalFile()).absoluteFilePath());
+        }
+    }
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -53,8 +73,15 @@ int main(int argc, char* argv[]) {
     corvisto::Telemetry::install(std::make_shared<corvisto::TelemetryClient>(
         corvisto::TelemetryConfig::forApp(corvisto::settings::analyticsAppId())));
 
+    // Touch machines without a keyboard get the on-screen one, unless the user chose otherwise.
+    if (!qEnvironmentVariableIsSet("QT_IM_MODULE") &&
+        corvisto::wantsOnScreenKeyboard(corvisto::readInputDevices())) {
+        qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    }
+    // Qt 6 follows the system's scale factors by itself; nothing here overrides them.
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Corvisto");
+    QGuiApplication::setDesktopFileName("org.corvisto.Corvisto");
     QGuiApplication::setApplicationVersion(
         QString::fromStdString(corvisto::settings::appVersionText()));
     QQuickStyle::setStyle("Material");
@@ -66,6 +93,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption sheet("sheet", "Sheet to open for the screenshot: info.", "SHEET");
     const QCommandLineOption size("size", "Window size for this run, e.g. 1180x820.", "SIZE");
     parser.addOptions({screenshot, sheet, size});
+    parser.addPositionalArgument("FILE", "Pictures to put into a mockup, or a composition to open.",
+                                 "[FILE...]");
     parser.process(app);
     const auto startSize = parseSize(parser.value(size));
     if (parser.isSet(size) && !startSize) {
@@ -73,14 +102,44 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    corvisto::AppModel model(corvisto::AppServices::forUser());
+    const QStringList files = absoluteFiles(parser.positionalArguments());
+    // A screenshot run is a window of its own, never a hand-off.
+    std::unique_ptr<corvisto::AppInstance> instance;
+    if (!parser.isSet(screenshot)) {
+        instance = std::make_unique<corvisto::AppInstance>();
+        if (!instance->isPrimary() && instance->handOff(files)) {
+            return 0;
+        }
+    }
+
+    // Without a configured catalogue service the app shows the sample catalogue it ships with.
+    std::string catalogueUrl = corvisto::settings::configuredCatalogueUrl();
+    std::unique_ptr<corvisto::BundledCatalogue> bundledCatalogue;
+    if (catalogueUrl.empty() && (bundledCatalogue = corvisto::BundledCatalogue::start())) {
+        catalogueUrl = bundledCatalogue->url().toStdString();
+    }
+    corvisto::AppModel model(corvisto::AppServices::forUser(
+        catalogueUrl.empty() ? corvisto::settings::catalogueBaseUrl() : catalogueUrl));
     QQmlApplicationEngine engine;
     if (!model.loadMainWindow(engine)) {
         return 1;
     }
+    auto* window = qobject_cast<QWindow*>(engine.rootObjects().value(0));
     if (startSize) {
         // For this run only: the remembered size stays as the user left it.
-        qobject_cast<QWindow*>(engine.rootObjects().value(0))->resize(*startSize);
+        window->resize(*startSize);
+    }
+    model.openFiles(files);
+    if (instance && instance->isPrimary()) {
+        QObject::connect(instance.get(), &corvisto::AppInstance::filesReceived, &model,
+                         [&model, window](const QStringList& handed) {
+                             std::cerr << "opened " << handed.size()
+                                       << " files handed over by another launch\n";
+                             model.openFiles(handed);
+                             window->show();
+                             window->raise();
+                             window->requestActivate();
+                         });
     }
     auto* browser = model.browser();
     QObject::connect(browser, &corvisto::MockupsViewModel::loadFinished, &app, [&](bool succeeded) {

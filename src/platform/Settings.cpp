@@ -26,7 +26,12 @@ std::string textSetting(const char* environmentName, const std::string& fallback
 }
 
 std::string catalogueBaseUrl() {
-    return textSetting("CORVISTO_CATALOGUE_URL", "http://127.0.0.1:8080");
+    const std::string configured = configuredCatalogueUrl();
+    return configured.empty() ? "http://127.0.0.1:8080" : configured;
+}
+
+std::string configuredCatalogueUrl() {
+    return textSetting("CORVISTO_CATALOGUE_URL", "");
 }
 
 std::string analyticsAppId() {

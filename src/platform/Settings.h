@@ -8,6 +8,8 @@ namespace corvisto::settings {
 
 /// Base URL of the catalogue service ($CORVISTO_CATALOGUE_URL).
 std::string catalogueBaseUrl();
+/// The catalogue service's base URL when the environment names one, else empty.
+std::string configuredCatalogueUrl();
 /// Usage-analytics application identifier ($CORVISTO_ANALYTICS_APP_ID).
 std::string analyticsAppId();
 /// Usage-analytics endpoint; empty means signals are only logged locally

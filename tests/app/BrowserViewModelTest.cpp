@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AppFixture.h"
+#include "app/AppModel.h"
 #include "app/IntroViewModel.h"
 #include "app/MockupViewConfig.h"
 #include "app/MockupsViewModel.h"
@@ -368,6 +369,26 @@ private:
     QStringList m_messages;
     QtMessageHandler m_previous;
 };
+
+TEST(IntroClaim, NamesNoMoreMockupsThanTheCatalogueHolds) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {0, "Access 0 HD mockups"},          {1, "Access 1 HD mockup"},
+        {18, "Access 18 HD mockups"},        {300, "Access 300 HD mockups"},
+        {301, "Access over 300 HD mockups"},
+    };
+    for (const auto& [count, text] : cases) {
+        EXPECT_EQ(mockupCountClaim(count).toStdString(), text) << count;
+    }
+}
+
+TEST_F(BrowserTest, TheIntroCountsTheLoadedMockups) {
+    AppModel app(services());
+    QSignalSpy loaded(app.browser(), &MockupsViewModel::loadFinished);
+    app.browser()->appear();
+    ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
+    EXPECT_EQ(app.intro()->index(0).data(IntroViewModel::TextRole).toString().toStdString(),
+              "Access " + std::to_string(browsingCatalogue().size()) + " HD mockups");
+}
 
 TEST_F(BrowserTest, ListModelsKeepTheirContract) {
     const ModelWarnings warnings;

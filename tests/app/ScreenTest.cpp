@@ -3,6 +3,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <condition_variable>
@@ -13,6 +15,7 @@
 
 #include "AppFixture.h"
 #include "app/AppModel.h"
+#include "app/WindowPlacement.h"
 #include "common/LoopbackServer.h"
 #include "common/TestCatalogue.h"
 #include "platform/Preferences.h"
@@ -70,12 +73,16 @@ private:
 /// One window of the app on a model of its own, as a launch would make it.
 class Screen {
 public:
-    explicit Screen(AppServices services)
+    /// The window at a phone's size, or (`size` empty) where the app places it.
+    explicit Screen(AppServices services, std::optional<QSize> size = QSize(390, 844))
         : m_model(std::move(services))
         , m_loads(m_model.browser(), &MockupsViewModel::loadFinished) {
         EXPECT_TRUE(m_model.loadMainWindow(m_engine));
         m_window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().value(0));
         EXPECT_TRUE(m_window && QTest::qWaitForWindowExposed(m_window));
+        if (m_window && size) {
+            m_window->resize(*size);
+        }
     }
 
     AppModel& model() { return m_model; }
@@ -333,19 +340,45 @@ TEST_F(ScreenTest, TheContextMenuOfCardsAndRowsTogglesTheFavourite) {
     }
 }
 
-TEST_F(ScreenTest, TheWindowRemembersItsSizeWhenClosed) {
+TEST_F(ScreenTest, TheFirstWindowFitsTheScreenAndItsPlaceIsRememberedThere) {
+    const QRect moved(30, 40, 700, 500);
     {
-        Screen screen(services());
-        EXPECT_EQ(screen.window().size(), QSize(390, 844));  // nothing remembered yet
-        screen.window().resize(1180, 820);
-        EXPECT_TRUE(waitFor([&] { return screen.window().width() == 1180; }));
+        Screen screen(services(), std::nullopt);
+        const QRect available = screen.window().screen()->availableGeometry();
+        EXPECT_EQ(screen.window().geometry(), firstWindowGeometry(available));
+        screen.window().setGeometry(moved);
+        EXPECT_TRUE(waitFor([&] { return screen.window().geometry() == moved; }));
         screen.window().close();
     }
-    Screen again(services());
-    EXPECT_EQ(again.window().size(), QSize(1180, 820));
-    again.model().saveWindowSize(100, 100);
-    EXPECT_EQ(again.model().windowSize(), QSize(320, 480));  // never below the smallest size
-    again.model().saveWindowSize(390, 844);
+    Screen again(services(), std::nullopt);
+    EXPECT_EQ(again.window().geometry(), moved);
+    // The next tests start afresh.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "corvisto", "window").remove("screens");
+}
+
+TEST(WindowPlacement, FirstWindowsFitTheirScreenAndRememberedOnesMustStillFit) {
+    const QRect phone(0, 0, 412, 892);
+    const QRect laptop(0, 32, 1920, 1048);
+    const QRect wide(1920, 0, 3840, 2160);
+    EXPECT_EQ(firstWindowGeometry(phone), phone) << "a phone's window fills the screen";
+    // Most of a laptop's work area, centred, at most a comfortable desktop window.
+    EXPECT_EQ(firstWindowGeometry(laptop), QRect(240, 137, 1440, 838));
+    EXPECT_EQ(firstWindowGeometry(wide).size(), QSize(1440, 960));
+    EXPECT_EQ(firstWindowGeometry(wide).center(), wide.center());
+
+    struct Case {
+        std::optional<QRect> remembered;
+        QRect expected;
+    };
+    for (const Case& c : {
+             Case{std::nullopt, firstWindowGeometry(laptop)},
+             Case{QRect(100, 100, 800, 600), QRect(100, 100, 800, 600)},
+             Case{QRect(1500, 100, 800, 600), QRect(1500, 100, 800, 600)},   // half on the screen
+             Case{QRect(1700, 100, 800, 600), firstWindowGeometry(laptop)},  // mostly off it
+             Case{QRect(100, 100, 200, 200), firstWindowGeometry(laptop)},   // too small
+         }) {
+        EXPECT_EQ(restoredWindowGeometry(laptop, c.remembered), c.expected);
+    }
 }
 
 }  // namespace

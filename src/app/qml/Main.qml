@@ -9,8 +9,10 @@ ApplicationWindow {
 
     required property AppModel app
 
-    width: app.windowSize.width
-    height: app.windowSize.height
+    x: app.windowGeometry.x
+    y: app.windowGeometry.y
+    width: app.windowGeometry.width
+    height: app.windowGeometry.height
     minimumWidth: 320
     minimumHeight: 480
     visible: true
@@ -18,7 +20,7 @@ ApplicationWindow {
     Material.theme: Material.Light
     Material.accent: Looks.systemBlue
     Material.primary: "#f9f9f9"
-    onClosing: app.saveWindowSize(width, height)
+    onClosing: app.saveWindowGeometry(window)
 
     StackView {
         id: stack
@@ -45,6 +47,41 @@ ApplicationWindow {
     Component {
         id: editorPage
         MockupDetailsView {}
+    }
+
+    Connections {
+        target: window.app
+        function onEditorOpened(editor: MockupDetailsViewModel) {
+            stack.push(editorPage, {
+                "editor": editor
+            })
+        }
+    }
+
+    Column {
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottomMargin: 16
+        width: Math.min(parent.width - 24, 560)
+        spacing: 8
+
+        NoticeBar {
+            objectName: "waitingPicturesNotice"
+            width: parent.width
+            visible: window.app.waitingPictureCount > 0
+            text: window.app.waitingPictureCount === 1 ? "1 picture is waiting: open a mockup to put it into its screen." : window.app.waitingPictureCount + " pictures are waiting: open a mockup to put them into its screens, in order."
+            actionText: "Drop"
+            onActionTriggered: window.app.dropWaitingPictures()
+        }
+
+        NoticeBar {
+            objectName: "openMessageNotice"
+            width: parent.width
+            visible: window.app.openMessage !== ""
+            text: window.app.openMessage
+            actionText: "OK"
+            onActionTriggered: window.app.openMessage = ""
+        }
     }
 
     LoadingOverlay {
