@@ -25,6 +25,9 @@ packages=(
   qml6-module-qt-labs-platform qml6-module-qtquick-virtualkeyboard
   qt6-virtualkeyboard-plugin libgl-dev
   xvfb xauth
+  # packaging: the icon's PNG sizes, the .deb's library dependencies, checks of the desktop
+  # entry, the AppStream metadata and the file type
+  librsvg2-bin dpkg-dev desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

@@ -21,12 +21,9 @@ std::filesystem::path resourceDirectory() {
         fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
     }
-    std::error_code error;
-    auto installed = executableDirectory() / ".." / "share" / "corvisto" / "resources";
-    if (std::filesystem::is_directory(installed, error)) {
-        return installed;
-    }
-    return CORVISTO_SOURCE_RESOURCES;
+    // The build tree mirrors the installed layout, so one path relative to the program serves
+    // an installed copy (wherever its prefix was moved) and the build alike.
+    return (executableDirectory() / CORVISTO_RESOURCES_FROM_PROGRAM).lexically_normal();
 }
 
 std::optional<SharedBytes> loadResource(std::string_view fileName) {

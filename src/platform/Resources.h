@@ -9,8 +9,8 @@
 
 namespace corvisto {
 
-/// The folder holding the bundled resources: $CORVISTO_RESOURCES when set, else the folder
-/// installed beside the executable, else the source tree's folder.
+/// The folder holding the bundled resources: $CORVISTO_RESOURCES when set, else the data folder
+/// of the prefix the program runs from (share/corvisto/resources beside its bin folder).
 std::filesystem::path resourceDirectory();
 
 /// The bytes of one bundled resource such as "wave1.jpg", or nothing when it is missing.
