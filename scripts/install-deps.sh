@@ -14,7 +14,7 @@ packages=(
   libfontconfig-dev libpango1.0-dev libglib2.0-dev libcpp-httplib-dev libssl-dev libboost-dev
   # tests and benchmarks (nginx: the deploy test runs it in front of two catalogue servers)
   libgtest-dev libgmock-dev libbenchmark-dev nginx
-  # fonts: "Times-Roman" (Nimbus Roman), Arabic, Hebrew and other scripts, CJK
+  # fonts: "Times-Roman" (Nimbus Roman), Arabic, Hebrew and other scripts, CJK, colour emoji
   fonts-urw-base35 fonts-noto-core fonts-wqy-microhei fonts-dejavu-core fonts-noto-color-emoji
   # application
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev libqt6svg6

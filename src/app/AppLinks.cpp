@@ -49,12 +49,13 @@ void requestReview() {
     }
 }
 
-bool openLink(const QUrl& url) {
+bool isOpenableLink(const QUrl& url) {
     const QString scheme = url.scheme();
-    if (scheme != "https" && scheme != "http" && scheme != "mailto") {
-        return false;
-    }
-    return QDesktopServices::openUrl(url);
+    return url.isValid() && (scheme == "https" || scheme == "http" || scheme == "mailto");
+}
+
+bool openLink(const QUrl& url) {
+    return isOpenableLink(url) && QDesktopServices::openUrl(url);
 }
 
 }  // namespace corvisto

@@ -21,6 +21,9 @@ QUrl supportMailUrl();
 /// Asks for a review: opens the feedback page when one is set, otherwise does nothing.
 void requestReview();
 
+/// Whether a link is one we open: a valid mail or web link.
+bool isOpenableLink(const QUrl& url);
+
 /// Opens a link with the desktop's handler; false when it is not a mail or web link or the
 /// desktop cannot open it.
 bool openLink(const QUrl& url);

@@ -38,6 +38,8 @@ AppModel::AppModel(AppServices services, QObject* parent)
     , m_browser(new MockupsViewModel(m_config, m_services, this))
     , m_info(new InfoViewModel(m_services.downloader->cache(), this))
     , m_intro(new IntroViewModel(this)) {
+    // Left-behind work can only be offered for a mockup the catalogue lists.
+    connect(m_config, &MockupViewConfig::mockupsChanged, this, &AppModel::recoverableChanged);
     connect(m_browser, &MockupsViewModel::loadFinished, this, [this](bool succeeded) {
         if (succeeded) {
             catalogueLoaded();
@@ -145,6 +147,7 @@ MockupDetailsViewModel* AppModel::openEditor(const QString& mockupId) {
 MockupDetailsViewModel* AppModel::newEditor(const Mockup& mockup) {
     auto* editor = new MockupDetailsViewModel(mockup, m_config, m_services);
     QQmlEngine::setObjectOwnership(editor, QQmlEngine::JavaScriptOwnership);
+    new RecoveryCopy(editor, m_services.recoveryFolder);
     if (m_waitingPictures.isEmpty()) {
         return editor;
     }
@@ -174,6 +177,58 @@ void AppModel::saveWindowGeometry(QWindow* window) {
         windowSettings().setValue("screens/" + screenKey(*window->screen()) + "/geometry",
                                   window->geometry());
     }
+}
+
+std::optional<RecoveryCopy::LeftBehind> AppModel::recoverable() const {
+    for (auto& copy : RecoveryCopy::leftBehind(m_services.recoveryFolder)) {
+        for (const Mockup& mockup : m_config->mockups()) {
+            if (mockup.id == copy.mockupId) {
+                return copy;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString AppModel::recoverableTitle() const {
+    const auto copy = recoverable();
+    if (!copy) {
+        return {};
+    }
+    for (const Mockup& mockup : m_config->mockups()) {
+        if (mockup.id == copy->mockupId) {
+            return QString::fromStdString(mockup.title);
+        }
+    }
+    return {};
+}
+
+MockupDetailsViewModel* AppModel::openRecovered() {
+    const auto copy = recoverable();
+    MockupDetailsViewModel* editor =
+        copy ? openEditor(QString::fromStdString(copy->mockupId)) : nullptr;
+    if (editor == nullptr) {
+        return nullptr;
+    }
+    // The copy is read now: the editor's own copy replaces it once the work is edited again.
+    auto composition = std::make_shared<std::filesystem::path>(copy->file);
+    connect(editor, &MockupDetailsViewModel::loadFinished, editor,
+            [editor, composition](bool loaded) {
+                if (loaded && !composition->empty()) {
+                    editor->restoreComposition(*composition);
+                    composition->clear();
+                }
+            });
+    Q_EMIT recoverableChanged();
+    return editor;
+}
+
+void AppModel::discardRecovered() {
+    if (const auto copy = recoverable()) {
+        RecoveryCopy::remove(m_services.recoveryFolder, copy->mockupId);
+        Q_EMIT recoverableChanged();
+    }
+}
 }
 
 bool AppModel::loadMainWindow(QQmlApplicationEngine& engine) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWindow>
+#include <optional>
 
 #include "app/AppServices.h"
 #include "app/InfoViewModel.h"
@@ -15,6 +16,7 @@
 #include "app/MockupViewConfig.h"
 #include "app/MockupsViewModel.h"
 #include "editor/MockupDetailsViewModel.h"
+#include "editor/RecoveryCopy.h"
 
 class QQmlApplicationEngine;
 
@@ -37,6 +39,9 @@ class AppModel : public QObject {
     Q_PROPERTY(int waitingPictureCount READ waitingPictureCount NOTIFY waitingPicturesChanged)
     /// Why files opened with the app could not be used; empty when all were.
     Q_PROPERTY(QString openMessage READ openMessage WRITE setOpenMessage NOTIFY openMessageChanged)
+    /// The title of a loaded mockup whose unsaved work an earlier run left behind; empty when
+    /// there is none to offer.
+    Q_PROPERTY(QString recoverableTitle READ recoverableTitle NOTIFY recoverableChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -65,6 +70,14 @@ public:
     /// Remembers the window's place and size on its screen for the next start.
     Q_INVOKABLE void saveWindowGeometry(QWindow* window);
 
+    QString recoverableTitle() const;
+    /// A new editor on the recoverable mockup, which takes the left-behind work once loaded;
+    /// null when there is none.
+    Q_INVOKABLE corvisto::MockupDetailsViewModel* openRecovered();
+    /// Throws the left-behind work away.
+    Q_INVOKABLE void discardRecovered();
+
+
     /// Adds the image providers and loads the main window with this model; false when the
     /// window could not be created.
     bool loadMainWindow(QQmlApplicationEngine& engine);
@@ -75,10 +88,13 @@ Q_SIGNALS:
     void waitingPicturesChanged();
     void openMessageChanged();
 
+    void recoverableChanged();
+
 private:
     void catalogueLoaded();
     void openComposition(const QString& file);
     MockupDetailsViewModel* newEditor(const Mockup& mockup);
+    std::optional<RecoveryCopy::LeftBehind> recoverable() const;
 
     AppServices m_services;
     MockupViewConfig* m_config;

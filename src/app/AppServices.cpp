@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <future>
 
+#include "editor/RecoveryCopy.h"
 #include "platform/HttpTransport.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
@@ -33,7 +34,8 @@ CatalogueLoad catalogueLoadFrom(std::string baseUrl) {
 
 AppServices makeServices(std::shared_ptr<Preferences> preferences,
                          std::shared_ptr<KeyValueStore> store,
-                         const std::filesystem::path& cacheFolder, std::string catalogueBaseUrl) {
+                         const std::filesystem::path& cacheFolder, std::string catalogueBaseUrl,
+                         std::filesystem::path recoveryFolder) {
     auto cache = std::make_shared<ImageCache>(cacheFolder, kMemoryCostLimit);
     DownloaderOptions downloads;
     // Only pictures that decode to their last pixel enter the cache.
@@ -41,21 +43,21 @@ AppServices makeServices(std::shared_ptr<Preferences> preferences,
     return AppServices{std::move(preferences), std::move(store),
                        std::make_shared<ImageDownloader>(std::move(cache), defaultHttpTransport(),
                                                          std::move(downloads)),
-                       catalogueLoadFrom(std::move(catalogueBaseUrl))};
+                       catalogueLoadFrom(std::move(catalogueBaseUrl)), std::move(recoveryFolder)};
 }
 
 }  // namespace
 
 AppServices AppServices::forUser(const std::string& catalogueBaseUrl) {
     return makeServices(std::make_shared<Preferences>(), std::make_shared<KeyValueStore>(),
-                        ImageCache::defaultFolder(), catalogueBaseUrl);
+                        ImageCache::defaultFolder(), catalogueBaseUrl, RecoveryCopy::defaultRoot());
 }
 
 AppServices AppServices::inFolder(const std::filesystem::path& folder,
                                   const std::string& catalogueBaseUrl) {
     return makeServices(std::make_shared<Preferences>(folder / "preferences.json"),
                         std::make_shared<KeyValueStore>(folder / "store.json"), folder / "images",
-                        catalogueBaseUrl);
+                        catalogueBaseUrl, folder / "recovery");
 }
 
 }  // namespace corvisto

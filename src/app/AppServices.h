@@ -29,6 +29,8 @@ struct AppServices {
     /// Thumbnails; its cache is the one the info screen measures and clears.
     std::shared_ptr<ImageDownloader> downloader;
     CatalogueLoad loadCatalogue;
+    /// Where editors keep recovery copies of unsaved work.
+    std::filesystem::path recoveryFolder;
 
     /// The product's set-up: the user's folders, the catalogue service at `catalogueBaseUrl`
     /// and an image cache that keeps practically nothing in memory.

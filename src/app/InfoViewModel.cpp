@@ -63,6 +63,10 @@ void InfoViewModel::shown() {
     Telemetry::send("view_info");
 }
 
+bool InfoViewModel::canReview() {
+    return !feedbackPageUrl().isEmpty();
+}
+
 void InfoViewModel::reviewApp() {
     requestReview();
 }

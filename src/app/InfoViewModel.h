@@ -20,6 +20,8 @@ class InfoViewModel : public QObject {
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
     Q_PROPERTY(QString cacheSize READ cacheSize NOTIFY cacheSizeChanged)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
+    /// A feedback page is configured, so "Review App" has somewhere to go.
+    Q_PROPERTY(bool canReview READ canReview CONSTANT)
 
 public:
     explicit InfoViewModel(std::shared_ptr<ImageCache> cache, QObject* parent = nullptr);
@@ -30,6 +32,7 @@ public:
 
     /// The sheet opened: fresh state, the version, the measured cache size, "view_info".
     Q_INVOKABLE void shown();
+    static bool canReview();
     Q_INVOKABLE void reviewApp();
     Q_INVOKABLE void openSupportMail();
     Q_INVOKABLE void openSocialPage();

@@ -1,20 +1,23 @@
 // Rows of the browser's grid and list.
 #include "app/MockupListModel.h"
 
-#include <QStringList>
+#include <QVariantList>
 #include <algorithm>
 
 #include "app/ThumbnailImageProvider.h"
 #include "catalogue/Browsing.h"
+#include "catalogue/ColorString.h"
+#include "layer_editors/ColorConversion.h"
 
 namespace corvisto {
 namespace {
 
-QStringList toStringList(const std::vector<std::string>& texts) {
-    QStringList list;
+// Read by the catalogue's own colour rule, so " #FF0000" and "FF0000" are red, as rendered.
+QVariantList toColorList(const std::vector<std::string>& texts) {
+    QVariantList list;
     list.reserve(static_cast<qsizetype>(texts.size()));
     for (const std::string& text : texts) {
-        list.append(QString::fromStdString(text));
+        list.append(toQColor(parseColorString(text)));
     }
     return list;
 }
@@ -41,9 +44,9 @@ QVariant MockupListModel::data(const QModelIndex& index, int role) const {
         case ThumbnailSourceRole:
             return ThumbnailImageProvider::sourceFor(QString::fromStdString(mockup.thumbnail.url));
         case GridSwatchesRole:
-            return toStringList(swatchColors(mockup, SwatchPlacement::Grid));
+            return toColorList(swatchColors(mockup, SwatchPlacement::Grid));
         case ListSwatchesRole:
-            return toStringList(swatchColors(mockup, SwatchPlacement::List));
+            return toColorList(swatchColors(mockup, SwatchPlacement::List));
         case IsFavoriteRole:
             return isFavorite(mockup);
         default:

@@ -23,8 +23,8 @@ public:
         MockupIdRole = Qt::UserRole + 1,  ///< text: the mockup's id
         TitleRole,                        ///< text
         ThumbnailSourceRole,              ///< text: the image source that loads the thumbnail
-        GridSwatchesRole,                 ///< list of colour texts for the grid
-        ListSwatchesRole,                 ///< list of colour texts for the list
+        GridSwatchesRole,                 ///< list of colours (QColor) for the grid
+        ListSwatchesRole,                 ///< list of colours (QColor) for the list
         IsFavoriteRole,                   ///< flag
     };
     Q_ENUM(Role)

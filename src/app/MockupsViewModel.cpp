@@ -153,6 +153,8 @@ void MockupsViewModel::loadCatalogue() {
         return;
     }
     m_loadRunning = true;
+    // A Retry may fail again before its alert has closed; the flag must turn on anew.
+    setShowErrorAlert(false);
     m_config->setIsLoading(true);
     const auto started = std::chrono::steady_clock::now();
     QPointer<MockupsViewModel> self(this);

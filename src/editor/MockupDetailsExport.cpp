@@ -1,7 +1,7 @@
 // The editor's export, its share panel, and saving and opening compositions.
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <chrono>
 #include <iostream>
@@ -10,6 +10,7 @@
 #include "editor/ExportFile.h"
 #include "editor/MainThread.h"
 #include "editor/MockupDetailsViewModel.h"
+#include "editor/SaveTarget.h"
 #include "editor/SlotPicture.h"
 #include "platform/ImageCache.h"
 #include "platform/Telemetry.h"
@@ -17,12 +18,20 @@
 #include "render/CompositionFile.h"
 
 namespace corvisto {
+namespace {
+
+constexpr const char* kNoSaveTargetMessage = "Choose a file on this computer.";
+
+}  // namespace
 
 void MockupDetailsViewModel::setShowSharePanel(bool show) {
     updateProperty(this, m_showSharePanel, show, &MockupDetailsViewModel::showSharePanelChanged);
 }
 
 void MockupDetailsViewModel::exportMockup() {
+    if (m_holdsLoading) {
+        return;  // a load or another export still runs; its end would clear the loading state
+    }
     setLoading(true);
     const auto started = std::chrono::steady_clock::now();
     // The raised size goes into the export's own snapshot only: a preview that starts
@@ -82,14 +91,17 @@ QUrl MockupDetailsViewModel::suggestedSaveFile() const {
 }
 
 bool MockupDetailsViewModel::saveExportAs(const QUrl& target) {
-    if (m_exportedFile.isEmpty() || !target.isLocalFile()) {
+    const auto path = localSavePath(target, QFileInfo(exportedFileName()).suffix());
+    if (m_exportedFile.isEmpty() || !path) {
+        setPictureMessage(kNoSaveTargetMessage);
         return false;
     }
-    const QString path = target.toLocalFile();
-    if (QFile::exists(path) && !QFile::remove(path)) {
+    const auto copied = copyFileAtomically(m_exportedFile.toLocalFile().toStdString(), *path);
+    if (!copied) {
+        setPictureMessage(saveFailureMessage(QStringLiteral("The picture"), copied.error()));
         return false;
     }
-    return QFile::copy(m_exportedFile.toLocalFile(), path);
+    return true;
 }
 
 void MockupDetailsViewModel::copyExportToClipboard() {
@@ -106,25 +118,32 @@ void MockupDetailsViewModel::openExport() {
 }
 
 bool MockupDetailsViewModel::saveComposition(const QUrl& file) {
-    if (!file.isLocalFile()) {
+    const auto path = localSavePath(file, QStringLiteral("json"));
+    if (!path) {
+        setPictureMessage(kNoSaveTargetMessage);
         return false;
     }
-    const auto written =
-        writeCompositionFile(m_configuration, file.toLocalFile().toStdString(), m_mockup.id);
+    const auto written = writeCompositionFile(m_configuration, *path, m_mockup.id);
     if (!written) {
-        setPictureMessage(QString::fromStdString(written.error().message));
+        setPictureMessage(saveFailureMessage(QStringLiteral("The composition"), written.error()));
         return false;
     }
+    setHasUnsavedChanges(false);
     return true;
 }
 
 bool MockupDetailsViewModel::openComposition(const QUrl& file) {
-    if (!file.isLocalFile()) {
+    const auto path = localSavePath(file);
+    if (!path) {
+        setPictureMessage(kNoSaveTargetMessage);
         return false;
     }
-    auto read = readCompositionFile(file.toLocalFile().toStdString());
+    auto read = readCompositionFile(*path);
     if (!read) {
-        setPictureMessage(QString::fromStdString(read.error().message));
+        setPictureMessage(
+            QStringLiteral("This composition could not be opened (%1). Choose a composition "
+                           "saved by Corvisto.")
+                .arg(QString::fromStdString(read.error().message)));
         return false;
     }
     // The composition keeps this editor's screens only; screens of another mockup are dropped.
@@ -142,6 +161,15 @@ bool MockupDetailsViewModel::openComposition(const QUrl& file) {
         read->maxRenderSize = configuration.maxRenderSize;
         configuration = std::move(*read);
     });
+    setHasUnsavedChanges(false);
+    return true;
+}
+
+bool MockupDetailsViewModel::restoreComposition(const std::filesystem::path& file) {
+    if (!openComposition(QUrl::fromLocalFile(QString::fromStdString(file.string())))) {
+        return false;
+    }
+    setHasUnsavedChanges(true);
     return true;
 }
 

@@ -3,22 +3,27 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <algorithm>
 
+#include "app/AppLinks.h"
 #include "app/PropertyUpdate.h"
 #include "catalogue/MockupQueries.h"
+#include "editor/FileChoice.h"
 #include "editor/MockupDetailsViewModel.h"
+#include "editor/PasteTarget.h"
 #include "editor/RasterImage.h"
 #include "editor/SlotPicture.h"
 #include "platform/ImageCache.h"
 #include "render/Gradient.h"
+#include "render/PreviewPoint.h"
 
 namespace corvisto {
 namespace {
 
 constexpr const char* kAspectFill = "Aspect Fill";
 constexpr const char* kStretch = "Stretch";
+constexpr const char* kNoClipboardPictureMessage =
+    "The clipboard holds no picture. Copy a picture or a picture file, then paste again.";
 
 QImage decodedThumbnail(const std::optional<SharedBytes>& bytes) {
     if (!bytes) {
@@ -45,8 +50,18 @@ QString MockupDetailsViewModel::authorName() const {
 }
 
 QString MockupDetailsViewModel::authorUrl() const {
-    return m_mockup.author && m_mockup.author->url ? QString::fromStdString(*m_mockup.author->url)
-                                                   : QString();
+    if (!m_mockup.author || !m_mockup.author->url) {
+        return {};
+    }
+    // Only what openLink() opens is offered: never files or other programs' schemes.
+    const QUrl url(QString::fromStdString(*m_mockup.author->url), QUrl::StrictMode);
+    return isOpenableLink(url) ? url.toString() : QString();
+}
+
+void MockupDetailsViewModel::openAuthorPage() const {
+    if (const QString url = authorUrl(); !url.isEmpty()) {
+        openLink(QUrl(url));
+    }
 }
 
 int MockupDetailsViewModel::screenCount() const {
@@ -195,18 +210,14 @@ void MockupDetailsViewModel::setBackgroundAdjustments(const ImageAdjustments& ad
 }
 
 QString MockupDetailsViewModel::screenAt(double x, double y) const {
-    const auto screens = screenLayers(m_mockup);
-    for (const LayerPtr& screen : screens) {
-        if (!screen->cornerPositions) {
-            continue;
-        }
-        const CornerPosition& c = *screen->cornerPositions;
-        const auto [left, right] = std::minmax({c.tl.x, c.tr.x, c.br.x, c.bl.x});
-        const auto [top, bottom] = std::minmax({c.tl.y, c.tr.y, c.br.y, c.bl.y});
-        if (x >= left && x <= right && y >= top && y <= bottom) {
-            return QString::fromStdString(screen->id);
-        }
+    // Through the render's own geometry: flip, position, rotation and crop move the screens.
+    const SizeD frame{static_cast<double>(m_frameSize.width()),
+                      static_cast<double>(m_frameSize.height())};
+    const PointD onFrame = RenderGeometry::framePointAt({x, y}, m_configuration, frame, frame);
+    if (const auto screen = RenderGeometry::screenAtFramePoint(m_mockup, onFrame)) {
+        return QString::fromStdString(*screen);
     }
+    const auto screens = screenLayers(m_mockup);
     if (!m_selectedSlot.isEmpty() || screens.empty()) {
         return m_selectedSlot;
     }
@@ -216,7 +227,9 @@ QString MockupDetailsViewModel::screenAt(double x, double y) const {
 bool MockupDetailsViewModel::putPictureFile(const QString& slot, const QUrl& file) {
     QFile picture(file.toLocalFile());
     if (!file.isLocalFile() || !picture.open(QIODevice::ReadOnly)) {
-        setPictureMessage(QStringLiteral("This file cannot be read."));
+        setPictureMessage(
+            QStringLiteral("This file cannot be read. Check that it still exists "
+                           "and that you may open it."));
         return false;
     }
     return putPicture(slot, toBytes(picture.readAll()));
@@ -225,6 +238,7 @@ bool MockupDetailsViewModel::putPictureFile(const QString& slot, const QUrl& fil
 bool MockupDetailsViewModel::pastePicture(const QString& slot) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr) {
+        setPictureMessage(kNoClipboardPictureMessage);
         return false;
     }
     // Encoded bytes are taken as they are, so nothing is lost to a re-encode.
@@ -239,12 +253,20 @@ bool MockupDetailsViewModel::pastePicture(const QString& slot) {
     if (data->hasUrls() && data->urls().front().isLocalFile()) {
         return putPictureFile(slot, data->urls().front());
     }
-    setPictureMessage(QStringLiteral("The clipboard holds no picture."));
+    setPictureMessage(kNoClipboardPictureMessage);
     return false;
 }
 
+QString MockupDetailsViewModel::pasteSlot() const {
+    if (!m_selectedSlot.isEmpty()) {
+        return m_selectedSlot;
+    }
+    return QString::fromStdString(
+        pasteTargetSlot(m_mockup, m_configuration.layersConfigDictionary));
+}
+
 QUrl MockupDetailsViewModel::picturesFolder() {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    return FileChoice::picturesFolder();
 }
 
 }  // namespace corvisto

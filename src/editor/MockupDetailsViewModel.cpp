@@ -72,6 +72,7 @@ MockupDetailsViewModel::~MockupDetailsViewModel() {
 
 void MockupDetailsViewModel::leave() {
     setLoading(false);
+    Q_EMIT left();
 }
 
 const ImageSource& MockupDetailsViewModel::images() const {
@@ -146,6 +147,12 @@ void MockupDetailsViewModel::change(const std::function<void(MockupRenderConfigu
 
 void MockupDetailsViewModel::edit(const std::function<void(MockupRenderConfiguration&)>& change) {
     this->change(change, true);
+    setHasUnsavedChanges(true);
+}
+
+void MockupDetailsViewModel::setHasUnsavedChanges(bool unsaved) {
+    updateProperty(this, m_hasUnsavedChanges, unsaved,
+                   &MockupDetailsViewModel::hasUnsavedChangesChanged);
 }
 
 void MockupDetailsViewModel::setCropRect(const RectD& cropRect) {
@@ -254,6 +261,8 @@ void MockupDetailsViewModel::appear() {
 }
 
 void MockupDetailsViewModel::loadMockup() {
+    // A Retry may fail again before its alert has closed; the flag must turn on anew.
+    setShowErrorAlert(false);
     setLoading(true);
     setLoadProgress(0);
     QPointer<MockupDetailsViewModel> guard(this);
@@ -351,6 +360,12 @@ void MockupDetailsViewModel::startRender() {
 void MockupDetailsViewModel::finishRender(std::optional<QImage> image) {
     if (image) {
         m_preview = std::move(*image);
+    } else if (m_preview.isNull()) {
+        // Without a first preview the editor shows nothing at all; say why.
+        setPictureMessage(
+            QStringLiteral("This mockup could not be drawn: its pictures are "
+                           "damaged or too large. Go back and choose another "
+                           "mockup."));
     }
     ++m_renderCount;
     Q_EMIT previewChanged();
@@ -393,6 +408,7 @@ void MockupDetailsViewModel::toggleFavorite() {
 
 void MockupDetailsViewModel::reset() {
     change([](MockupRenderConfiguration& configuration) { configuration.reset(); }, false);
+    setHasUnsavedChanges(false);
     QTimer::singleShot(0, this, [this] {
         seedDefaultImages();
         selectFirstColor();

@@ -89,8 +89,13 @@ class MockupDetailsViewModel : public QObject {
     /// The slot a paste goes to: a screen layer's id, or "background".
     Q_PROPERTY(
         QString selectedSlot READ selectedSlot WRITE setSelectedSlot NOTIFY selectedSlotChanged)
-    /// Why the last picture handed in was refused; empty when it was taken.
-    Q_PROPERTY(QString pictureMessage READ pictureMessage NOTIFY pictureMessageChanged)
+    /// Why the last picture handed in, save or open failed, for the user; empty when it worked
+    /// or once the alert showing it is dismissed.
+    Q_PROPERTY(QString pictureMessage READ pictureMessage WRITE setPictureMessage NOTIFY
+                   pictureMessageChanged)
+
+    /// The user changed the composition since it was loaded, saved, opened or reset.
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
 
     /// The file of the last export, shown in the share panel.
     Q_PROPERTY(QUrl exportedFile READ exportedFile NOTIFY exportedFileChanged)
@@ -184,7 +189,10 @@ public:
     ScreenSlotModel* screenSlots() const { return m_screenSlots; }
     QString infoCategory() const;
     QString authorName() const;
+    /// The author's page when it is a web or mail link; empty otherwise.
     QString authorUrl() const;
+    /// Opens authorUrl() with the desktop's handler.
+    Q_INVOKABLE void openAuthorPage() const;
     int screenCount() const;
     QSize frameSize() const { return m_frameSize; }
     QImage gradientThumbnail() const;
@@ -195,7 +203,9 @@ public:
     QString backgroundCaption() const;
     QString selectedSlot() const { return m_selectedSlot; }
     void setSelectedSlot(const QString& slot);
+    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     QString pictureMessage() const { return m_pictureMessage; }
+    void setPictureMessage(const QString& message);
     QUrl exportedFile() const { return m_exportedFile; }
     QString exportedFileName() const { return m_exportedFile.fileName(); }
     QUrl suggestedSaveFile() const;
@@ -212,30 +222,38 @@ public:
     /// picker, a drop or a paste deliver it. Bytes that do not decode are refused: the slot
     /// keeps its picture and pictureMessage says why. Whether the picture was taken.
     bool putPicture(const QString& slot, ByteVector bytes);
-    /// The screen whose corners enclose the point (fractions of the frame picture, top-left
-    /// origin); else the selected slot, else screen 1. Where dropped pictures go.
+    /// The screen drawn at the point of the preview (fractions of the preview picture, top-left
+    /// origin), as the render placed it; else the selected slot, else screen 1. Where dropped
+    /// pictures go.
     Q_INVOKABLE QString screenAt(double x, double y) const;
     /// The same with the bytes of a local file.
     Q_INVOKABLE bool putPictureFile(const QString& slot, const QUrl& file);
     /// The same with the clipboard's picture (or the picture file it names).
     Q_INVOKABLE bool pastePicture(const QString& slot);
+    /// Where a paste goes: the selected card's slot, else the first screen still without a
+    /// picture of the user's, else screen 1.
+    Q_INVOKABLE QString pasteSlot() const;
     /// Applies new background picture adjustments (from the adjustments sheet).
     void setBackgroundAdjustments(const ImageAdjustments& adjustments);
 
     /// Renders the composition at export size and writes it to the export folder; then the
     /// share panel opens, or the "Error" alert when the render or the write failed.
     Q_INVOKABLE void exportMockup();
-    /// Copies the last export to `target` (a local file URL); whether it worked.
+    /// Copies the last export to `target` (a file: URL or a plain path; the export's suffix is
+    /// added to a name without one), replacing it whole; whether it worked (else pictureMessage
+    /// says why).
     Q_INVOKABLE bool saveExportAs(const QUrl& target);
     Q_INVOKABLE void copyExportToClipboard();
     Q_INVOKABLE void openExport();
     /// Where exports are written (a private folder of the user's by default).
     void setExportFolder(std::filesystem::path folder) { m_exportFolder = std::move(folder); }
-    /// Saves the composition with its pictures beside it; whether it worked (else
-    /// pictureMessage says why).
+    /// Saves the composition with its pictures beside it (a file: URL or a plain path; ".json"
+    /// is added to a name without a suffix); whether it worked (else pictureMessage says why).
     Q_INVOKABLE bool saveComposition(const QUrl& file);
     /// Opens a saved composition in place of the current one.
     Q_INVOKABLE bool openComposition(const QUrl& file);
+    /// Opens a recovery copy in place of the current composition; the work stays unsaved.
+    bool restoreComposition(const std::filesystem::path& file);
 
     /// The screen was shown: favourites, colour tab, and the first load unless it already
     /// happened.
@@ -273,12 +291,15 @@ Q_SIGNALS:
     void backgroundImageChanged();
     void selectedSlotChanged();
     void pictureMessageChanged();
+    void hasUnsavedChangesChanged();
     void exportedFileChanged();
     void showSharePanelChanged();
     /// A load ended; `succeeded` tells how.
     void loadFinished(bool succeeded);
     /// An export ended; `succeeded` is false when nothing was shared.
     void exportFinished(bool succeeded);
+    /// The screen left for good (leave()).
+    void left();
 
 private:
     void change(const std::function<void(MockupRenderConfiguration&)>& change, bool preview);
@@ -292,7 +313,7 @@ private:
     void refreshSlots();
     void refreshSwatches();
     void refreshBackground();
-    void setPictureMessage(const QString& message);
+    void setHasUnsavedChanges(bool unsaved);
     void finishExport(std::optional<Result<std::filesystem::path>> written, double seconds);
 
     Mockup m_mockup;
@@ -333,6 +354,7 @@ private:
     bool m_showErrorAlert = false;
     bool m_showRenderErrorAlert = false;
     bool m_holdsLoading = false;
+    bool m_hasUnsavedChanges = false;
 };
 
 }  // namespace corvisto

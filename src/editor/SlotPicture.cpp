@@ -1,21 +1,57 @@
 // Slot pictures are decoded by the engine, so what a card accepts is exactly what renders.
 #include "editor/SlotPicture.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "catalogue/MockupQueries.h"
 #include "common/ReadFile.h"
+#include "platform/Settings.h"
 #include "render/GeometricOperations.h"
 #include "render/ImageAdjustment.h"
 #include "render/ImageDecoding.h"
 
 namespace corvisto {
 
+namespace {
+
+// The size the picture's header states, read without decoding a pixel; invalid when unknown.
+QSize headerSize(const ByteVector& bytes) {
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    return QImageReader(&buffer).size();
+}
+
+}  // namespace
+
+std::string tooLargePictureMessage(long long width, long long height) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "This picture is too large (%lld x %lld pixels). Choose a picture of at most "
+                  "%llu megapixels, or make this one smaller first.",
+                  width, height,
+                  static_cast<unsigned long long>(settings::maxImagePixels() / 1000000));
+    return text;
+}
+
 Result<SharedBytes> acceptPicture(ByteVector bytes) {
+    if (bytes.empty()) {
+        return fail(kCorvistoDomain, 0, kEmptyPictureMessage);
+    }
     const auto decoded = decodeImage(bytes);
     if (!decoded || decoded->isEmpty()) {
+        const QSize stated = headerSize(bytes);
+        if (stated.isValid() && static_cast<std::uint64_t>(stated.width()) *
+                                        static_cast<std::uint64_t>(stated.height()) >
+                                    settings::maxImagePixels()) {
+            return fail(kCorvistoDomain, 0,
+                        tooLargePictureMessage(stated.width(), stated.height()));
+        }
         return fail(kCorvistoDomain, 0, kNotAPictureMessage);
     }
     return makeSharedBytes(std::move(bytes));

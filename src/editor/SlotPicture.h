@@ -20,11 +20,19 @@ namespace corvisto {
 inline constexpr double kSlotThumbnailSide = 400;
 
 /// What the user is told when bytes handed in are not a picture we read.
-inline constexpr const char* kNotAPictureMessage = "This file is not a picture Corvisto can read.";
+inline constexpr const char* kNotAPictureMessage =
+    "This file is not a picture Corvisto can read. Choose a PNG, JPEG, HEIC or WebP picture.";
+/// What the user is told when a file handed in holds nothing at all.
+inline constexpr const char* kEmptyPictureMessage =
+    "This file is empty. Choose a PNG, JPEG, HEIC or WebP picture.";
 
 /// The bytes when they hold a picture we can read (PNG, JPEG, WebP, HEIF within the size
-/// limit); otherwise an error with kNotAPictureMessage.
+/// limit); otherwise an error with kEmptyPictureMessage, tooLargePictureMessage() or
+/// kNotAPictureMessage.
 [[nodiscard]] Result<SharedBytes> acceptPicture(ByteVector bytes);
+
+/// What the user is told about a picture of `width` by `height` pixels, over the size limit.
+std::string tooLargePictureMessage(long long width, long long height);
 
 /// The pixel size of the encoded picture; nothing when it does not decode.
 std::optional<SizeD> pictureSize(const ByteVector& bytes);

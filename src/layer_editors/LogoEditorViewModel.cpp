@@ -10,6 +10,7 @@
 #include "editor/MainThread.h"
 #include "editor/MockupDetailsViewModel.h"
 #include "editor/RasterImage.h"
+#include "layer_editors/CropShade.h"
 #include "layer_editors/LayerList.h"
 #include "layer_editors/OverlayPreview.h"
 #include "layer_editors/OverlaySheetGeometry.h"
@@ -72,8 +73,10 @@ void LogoEditorViewModel::open(MockupDetailsViewModel* editor, const QString& la
         layer = makeDefaultLogoLayer();
     }
     QPointer<MockupDetailsViewModel> guard(editor);
+    // The canvas the render draws overlays on, before its crop: the crop is shown dimmed.
     const FrameOnlySteps allSteps{
-        .mirror = true, .crop = true, .adjust = true, .placeAndTurn = true};
+        .mirror = true, .crop = false, .adjust = true, .placeAndTurn = true};
+    setKeptArea(keptFraction(editor->configuration().cropRect, baseFrameOf(*editor)));
     editor->renderFrame(allSteps, [self = QPointer(this), guard,
                                    layer = layer.value_or(LogoLayer(nullptr))](
                                       const std::optional<QImage>& frame) mutable {

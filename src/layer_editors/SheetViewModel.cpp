@@ -1,6 +1,8 @@
 // The sheets' shared preview state.
 #include "layer_editors/SheetViewModel.h"
 
+#include "layer_editors/CropShade.h"
+
 namespace corvisto {
 
 SheetViewModel::SheetViewModel(QObject* parent) : QObject(parent) {
@@ -28,7 +30,7 @@ void SheetViewModel::fail() {
 }
 
 void SheetViewModel::show(const QImage& image) {
-    m_preview = image;
+    m_preview = dimmedOutside(image, m_kept);
     ++m_previewCount;
     Q_EMIT previewChanged();
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRectF>
 #include <QVariant>
 
 #include "layer_editors/LivePreview.h"
@@ -40,6 +41,8 @@ public:
     bool hasFailed() const { return m_failed; }
     /// Whether no preview computation runs or waits.
     bool isPreviewIdle() const { return m_live.isIdle(); }
+    /// The part of the preview the export keeps (fractions); the rest is shown dimmed.
+    void setKeptArea(const QRectF& kept) { m_kept = kept; }
 
 Q_SIGNALS:
     void previewChanged();
@@ -64,6 +67,7 @@ private:
 
     LivePreview m_live;
     QImage m_preview;
+    QRectF m_kept{0, 0, 1, 1};
     int m_previewCount = 0;
     bool m_ready = false;
     bool m_failed = false;

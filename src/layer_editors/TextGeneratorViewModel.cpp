@@ -6,6 +6,7 @@
 #include "editor/MainThread.h"
 #include "editor/MockupDetailsViewModel.h"
 #include "layer_editors/ColorConversion.h"
+#include "layer_editors/CropShade.h"
 #include "layer_editors/LayerList.h"
 #include "layer_editors/OverlayPreview.h"
 #include "layer_editors/OverlaySheetGeometry.h"
@@ -64,8 +65,10 @@ void TextGeneratorViewModel::open(MockupDetailsViewModel* editor, const QString&
         }
     }
     QPointer<MockupDetailsViewModel> guard(editor);
+    // The canvas the render draws overlays on, before its crop: the crop is shown dimmed.
     const FrameOnlySteps allSteps{
-        .mirror = true, .crop = true, .adjust = true, .placeAndTurn = true};
+        .mirror = true, .crop = false, .adjust = true, .placeAndTurn = true};
+    setKeptArea(keptFraction(editor->configuration().cropRect, baseFrameOf(*editor)));
     editor->renderFrame(allSteps, [self = QPointer(this), guard, layer = std::move(layer)](
                                       const std::optional<QImage>& frame) mutable {
         if (!self || !guard) {

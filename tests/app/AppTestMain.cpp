@@ -21,12 +21,13 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int argc, char** argv) {
-    // Set before Qt reads them: the window settings and the QML disk cache stay out of the
-    // real home.
+    // Set before Qt reads them: the window settings, the QML disk cache and the Pictures folder
+    // the dialogs start in stay out of the real home.
     const corvisto::testing::TempDir home;
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
         ::setenv(name, (home.path() / name).c_str(), 1);
     }
+    ::setenv("HOME", (home.path() / "home").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle("Material");

@@ -1,6 +1,7 @@
 // The browser's view models without a window, against the real catalogue server: loading,
 // categories, chips, search, favourites, the review prompt, failures and "Retry".
 #include <QAbstractItemModelTester>
+#include <QColor>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <memory>
@@ -237,12 +238,18 @@ TEST_F(BrowserTest, RowsCarryTitleThumbnailAndSwatches) {
     EXPECT_TRUE(list.data(duo, MockupListModel::ThumbnailSourceRole)
                     .toString()
                     .startsWith("image://thumbnail/"));
-    EXPECT_EQ(list.data(duo, MockupListModel::GridSwatchesRole).toStringList(),
-              (QStringList{"#FFFFFF", "#000000"}));
-    EXPECT_EQ(list.data(duo, MockupListModel::ListSwatchesRole).toStringList(),
-              (QStringList{"#F5F5F5", "#353839"}));
+    // Colours, read by the catalogue's colour rule, not texts for QML to guess at.
+    const auto names = [&](const QModelIndex& row, int role) {
+        QStringList texts;
+        for (const QVariant& color : list.data(row, role).toList()) {
+            texts.append(color.value<QColor>().name().toUpper());
+        }
+        return texts;
+    };
+    EXPECT_EQ(names(duo, MockupListModel::GridSwatchesRole), (QStringList{"#FFFFFF", "#000000"}));
+    EXPECT_EQ(names(duo, MockupListModel::ListSwatchesRole), (QStringList{"#F5F5F5", "#353839"}));
     // One colour variation: no swatches.
-    EXPECT_TRUE(list.data(list.index(1), MockupListModel::GridSwatchesRole).toStringList().empty());
+    EXPECT_TRUE(names(list.index(1), MockupListModel::GridSwatchesRole).empty());
 }
 
 TEST_F(BrowserTest, ReviewIsAskedAtTheFifthAndTenthLoadOnly) {

@@ -287,6 +287,55 @@ TEST_F(ScreenTest, RetryInTheErrorAlertLoadsOnceTheServiceIsUp) {
     EXPECT_EQ(screen.gridCount(), 2);
 }
 
+TEST_F(ScreenTest, ARetryThatFailsAgainShowsTheAlertAgain) {
+    skipIntro();
+    const int port = unusedLoopbackPort();
+    Screen screen(servicesAt("http://127.0.0.1:" + std::to_string(port)));
+    QSignalSpy shown(screen.object("errorAlert"), SIGNAL(opened()));
+    ASSERT_FALSE(screen.loaded());
+    ASSERT_TRUE(waitFor([&] { return shown.count() == 1; }));
+    for (int retry = 1; retry <= 2; ++retry) {
+        screen.click("errorRetry");
+        ASSERT_FALSE(screen.loaded());
+        ASSERT_TRUE(waitFor([&] { return shown.count() == retry + 1; }))
+            << "retry " << retry << " failed without a word";
+    }
+    startServer(port);
+    screen.click("errorRetry");
+    ASSERT_TRUE(screen.loaded());
+    EXPECT_EQ(screen.gridCount(), 2);
+}
+
+TEST_F(ScreenTest, ACatalogueTitleWithMarkupIsShownAsTextAndFetchesNothing) {
+    skipIntro();
+    LoopbackServer beacon;
+    beacon.routes().Get("/beacon.png", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("", "image/png");
+    });
+    beacon.start();
+    const std::string title = "<img src=\"" + beacon.url() + "/beacon.png\">";
+    auto mockups = browsingCatalogue();
+    mockups.front().title = title;
+    writeCatalogue(m_catalogueFolder, mockups);
+    startServer();
+    Screen screen(services());
+    ASSERT_TRUE(screen.loaded());
+    const QString id = QString::fromStdString(mockups.front().id);
+    // The grid's card, then the list's row.
+    for (const QString& name : {"cardTitle-" + id, "rowTitle-" + id}) {
+        QQuickItem* label = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            label = qobject_cast<QQuickItem*>(findNamed(&screen.window(), name));
+            return label && label->isVisible();
+        })) << name.toStdString();
+        EXPECT_EQ(label->property("text").toString(), QString::fromStdString(title));
+        EXPECT_EQ(label->property("textFormat").toInt(), Qt::PlainText) << name.toStdString();
+        screen.click("layoutButton");
+    }
+    QTest::qWait(500);  // a fetch a label started would have arrived by now
+    EXPECT_EQ(beacon.requestCount("/beacon.png"), 0U);
+}
+
 TEST_F(ScreenTest, TheIntroShowsOnceAndOnlyDismissClosesIt) {
     startServer();
     {

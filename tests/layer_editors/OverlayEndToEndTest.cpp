@@ -118,6 +118,53 @@ TEST_F(OverlayEndToEnd, TextAndLogoAddedThroughTheSheetsAreExportedWherePlaced) 
     EXPECT_FALSE(isBlue(picture->pixel(logoX + 160, logoY + 160)));
 }
 
+TEST_F(OverlayEndToEnd, WithACropTheTextLandsWhereTheSheetShowedIt) {
+    const QSize frame = m_editor->frameSize();
+    const double width = frame.width();
+    // Keeps the right half of the frame (stored bottom-left, in frame pixels).
+    m_editor->setCropRect({width / 2, 0, width / 2, static_cast<double>(frame.height())});
+
+    TextGeneratorViewModel text;
+    ASSERT_TRUE(opened(text, ""));
+    m_frame = text.background();
+    EXPECT_EQ(m_frame.size(), frame) << "the sheet shows the canvas before the crop";
+    text.setText("HI");
+    text.setFontSize(150);
+    text.setTextColor(QColor(255, 0, 0));
+    text.setXPosition(width * 0.6);
+    text.setYPosition(width * 0.1);
+    ASSERT_TRUE(waitFor([&] { return text.isPreviewIdle(); }));
+    const QImage shown = text.preview();
+    const double scale = shown.width() / width;
+    // The same spot of the canvas in the sheet and in the picture it was given.
+    const auto lightness = [&](const QImage& image, double x) {
+        return image.pixelColor(static_cast<int>(x * image.width()), image.height() / 2)
+            .lightness();
+    };
+    const auto red = [&](int x, int y) {
+        const QColor c = shown.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    bool redShown = false;
+    for (int y = 0; y < static_cast<int>(width * 0.3 * scale); ++y) {
+        for (int x = static_cast<int>(width * 0.6 * scale);
+             x < static_cast<int>(width * 0.85 * scale); ++x) {
+            redShown = redShown || red(x, y);
+        }
+    }
+    EXPECT_TRUE(redShown) << "the sheet shows the text at its place";
+    EXPECT_LT(lightness(shown, 0.1), lightness(m_frame, 0.1) - 20) << "the cut part is dimmed";
+    EXPECT_NEAR(lightness(shown, 0.9), lightness(m_frame, 0.9), 20) << "the kept part is not";
+    text.confirm();
+
+    const auto picture = exported();
+    ASSERT_TRUE(picture);
+    EXPECT_NEAR(picture->width(), width / 2, 1);
+    const int textX = static_cast<int>(width * 0.1);
+    EXPECT_TRUE(anyIn(*picture, textX, textX, 200, 160, isRed))
+        << "the export has the text where the sheet showed it, moved by the crop";
+}
+
 TEST_F(OverlayEndToEnd, EditingMovesTheLayerToTheEndClosingKeepsEditsDeletingRemoves) {
     auto addText = [&](const QString& words) {
         TextGeneratorViewModel sheet;

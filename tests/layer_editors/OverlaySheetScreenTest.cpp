@@ -114,6 +114,20 @@ TEST_F(OverlaySheetScreen, TextSheetStoresTheLayerOnCheckmarkAndSaysWhenTheFontI
     }
 }
 
+TEST_F(OverlaySheetScreen, TheTextSheetsColourWellsOpenAColourPicker) {
+    showWindow(kSizes[1].width, kSizes[1].height);
+    QPointer<QObject> sheet = openSheet("openTextEditor", "");
+    ASSERT_TRUE(sheet && settle(sheet));
+    for (const QString well : {"textColorWell", "backgroundColorWell"}) {
+        click(well);
+        ASSERT_TRUE(waitFor([&] { return find("colorPicker") != nullptr; }))
+            << well.toStdString() << " opened nothing";
+        screenshot("text-sheet-" + well);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return find("colorPicker") == nullptr; }));
+    }
+}
+
 TEST_F(OverlaySheetScreen, LogoSheetShowsARefusalAndStoresTheLayerOnCheckmark) {
     for (const WindowSize& size : kSizes) {
         showWindow(size.width, size.height);

@@ -15,7 +15,7 @@ Item {
         model: root.colors
         Rectangle {
             required property int index
-            required property string modelData
+            required property color modelData
             x: index * 15
             width: 30
             height: 30

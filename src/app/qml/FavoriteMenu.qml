@@ -10,6 +10,9 @@ Menu {
 
     signal toggled
 
+    // Kept inside the window, also when opened at a card's right edge.
+    margins: 8
+
     // Plain, like the alert: the style's raised background needs shader effects.
     background: Rectangle {
         implicitWidth: 270

@@ -39,6 +39,7 @@ Popup {
         }
         Label {
             text: parent.text.toUpperCase()
+            textFormat: Text.PlainText
             font.pixelSize: 13
             color: "#6d6d72"
         }
@@ -63,6 +64,7 @@ Popup {
             Label {
                 Layout.fillWidth: true
                 text: row.text
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 color: row.enabled && row.symbol !== "" ? Looks.systemBlue : "black"
                 elide: Text.ElideRight
@@ -116,6 +118,7 @@ Popup {
                 }
                 Row {
                     objectName: "reviewButton"
+                    visible: root.info.canReview
                     text: "Review App"
                     symbol: "star"
                     onClicked: root.info.reviewApp()

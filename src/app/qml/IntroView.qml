@@ -62,6 +62,7 @@ Popup {
                 Label {
                     Layout.fillWidth: true
                     text: parent.text
+                    textFormat: Text.PlainText
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap

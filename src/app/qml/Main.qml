@@ -46,7 +46,9 @@ ApplicationWindow {
 
     Component {
         id: editorPage
-        MockupDetailsView {}
+        MockupDetailsView {
+            blocked: window.app.config.isLoading
+        }
     }
 
     Connections {
@@ -97,8 +99,38 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: ["Alt+Left", "Back"]
-        enabled: stack.depth > 1
-        onActivated: stack.pop()
+        sequences: ["Ctrl+Q"]
+        onActivated: window.close()
+    }
+
+    // Work an earlier run left unsaved (it crashed or was killed), offered once the catalogue
+    // that lists its mockup has loaded. Made only then: most launches have nothing to offer.
+    Loader {
+        id: restoreOffer
+        active: false
+        sourceComponent: EditorAlert {
+            objectName: "restoreAlert"
+            title: "Restore Unsaved Work?"
+            message: "Corvisto closed before your changes to \u201C" + window.app.recoverableTitle
+                     + "\u201D were saved."
+            actionText: "Restore"
+            cancelText: "Discard"
+            Component.onCompleted: open()
+            onActionChosen: {
+                const editor = window.app.openRecovered()
+                if (editor)
+                    stack.push(editorPage, {
+                        "editor": editor
+                    })
+            }
+            onRejected: window.app.discardRecovered()
+        }
+    }
+    Connections {
+        target: window.app.browser
+        function onLoadFinished(succeeded) {
+            if (succeeded && !restoreOffer.active && window.app.recoverableTitle !== "")
+                restoreOffer.active = true
+        }
     }
 }

@@ -26,6 +26,7 @@ Rectangle {
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: root.title
+            textFormat: Text.PlainText
             font.pixelSize: 16
         }
     }

@@ -51,8 +51,10 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 10
                 Label {
+                    objectName: "cardTitle-" + root.mockupId
                     Layout.fillWidth: true
                     text: root.title
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 16
                     font.weight: Font.Medium

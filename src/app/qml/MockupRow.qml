@@ -46,8 +46,10 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 4
             Label {
+                objectName: "rowTitle-" + root.mockupId
                 Layout.fillWidth: true
                 text: root.title
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 elide: Text.ElideRight

@@ -13,6 +13,9 @@ Page {
     readonly property MockupViewConfig config: browser.config
     readonly property bool compact: Looks.isCompact(width)
     readonly property bool showsList: browser.useList && browser.isPhone
+    /// A catalogue is loaded but the category, chip or search leaves nothing to show.
+    readonly property bool nothingMatches: !config.isLoading && config.mockupCount > 0
+                                           && browser.filteredMockups.count === 0
 
     signal mockupOpened(string mockupId, string title)
 
@@ -64,6 +67,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 text: root.title
+                textFormat: Text.PlainText
                 font.pixelSize: 17
                 font.bold: true
                 horizontalAlignment: root.compact ? Text.AlignHCenter : Text.AlignLeft
@@ -136,6 +140,9 @@ Page {
             cellHeight: Math.round(cellWidth * 0.75) + 50
             model: root.showsList ? null : root.browser.filteredMockups
             ScrollBar.vertical: ScrollBar {}
+            EmptyNotice {
+                visible: root.nothingMatches
+            }
             // Delegates reach the screen by id; Qt 6.4's qmllint cannot tell that they may.
             // qmllint disable unqualified
             delegate: Item {
@@ -171,6 +178,9 @@ Page {
             clip: true
             model: root.showsList ? root.browser.filteredMockups : null
             ScrollBar.vertical: ScrollBar {}
+            EmptyNotice {
+                visible: root.nothingMatches
+            }
             // qmllint disable unqualified
             delegate: MockupRow {
                 width: ListView.view.width
@@ -250,5 +260,13 @@ Page {
         id: introSheet
         intro: root.intro
         onDismissRequested: root.browser.dismissIntro()
+    }
+
+    component EmptyNotice: Label {
+        objectName: "noMatches"
+        anchors.centerIn: parent
+        text: "No mockups match"
+        font.pixelSize: 17
+        color: Looks.systemGray
     }
 }

@@ -19,6 +19,17 @@ ListView {
     leftMargin: 2
     rightMargin: 2
 
+    // A mouse wheel turns up and down; the strip follows it sideways.
+    WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => {
+            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+            const first = root.originX - root.leftMargin
+            const last = Math.max(first, root.originX + root.contentWidth + root.rightMargin - root.width)
+            root.contentX = Math.max(first, Math.min(last, root.contentX - delta))
+        }
+    }
+
     // Delegates reach the bar by id; Qt 6.4's qmllint cannot tell that they may.
     // qmllint disable unqualified
     delegate: AbstractButton {

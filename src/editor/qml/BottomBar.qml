@@ -70,6 +70,7 @@ Item {
             }
             Label {
                 text: button.text
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 17
             }

@@ -1,5 +1,6 @@
 // The "Colors" section: one swatch per colour variation, the current one outlined in blue.
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Corvisto
 
@@ -39,17 +40,25 @@ EditorSection {
                     anchors.margins: 4
                     image: swatch.thumbnail
                 }
+                // Every swatch is outlined, so look-alike frames stay apart; the chosen one in blue.
                 Rectangle {
                     anchors.fill: parent
                     radius: 15
                     color: "transparent"
-                    border.color: Looks.systemBlue
-                    border.width: swatch.selected ? 3 : 0
+                    border.color: swatch.selected ? Looks.systemBlue : "#c6c6c8"
+                    border.width: swatch.selected ? 3 : 1
                 }
                 MouseArea {
+                    id: swatchArea
                     anchors.fill: parent
+                    hoverEnabled: true
                     onClicked: root.editor.color = swatch.colorName
                 }
+                // The tooltip's text may be drawn as markup: only a colour value is shown.
+                readonly property bool namesAColor: /^\s*#?[0-9A-Fa-f]{3,8}\s*$/.test(colorName)
+                ToolTip.visible: swatchArea.containsMouse && namesAColor
+                ToolTip.delay: 500
+                ToolTip.text: namesAColor ? colorName.trim().toUpperCase() : ""
             }
             // qmllint enable unqualified
         }

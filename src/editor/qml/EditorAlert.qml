@@ -8,6 +8,7 @@ Dialog {
     id: root
 
     property string message
+    property string cancelText: "Cancel"
     /// The second button; none when empty.
     property string actionText
     property bool destructive: false
@@ -33,12 +34,13 @@ Dialog {
     }
     contentItem: Label {
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: root.message
     }
     footer: DialogButtonBox {
         Button {
             objectName: root.objectName + "Cancel"
-            text: "Cancel"
+            text: root.cancelText
             flat: true
             onClicked: root.reject()
         }

@@ -27,6 +27,7 @@ ColumnLayout {
         }
         Label {
             text: root.heading
+            textFormat: Text.PlainText
             color: Looks.systemBlue
             font.pixelSize: 17
             font.bold: true

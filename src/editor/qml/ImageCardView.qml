@@ -61,16 +61,23 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 5
+            // Elided, so a narrow column keeps the buttons inside the card.
             Label {
+                Layout.fillWidth: true
                 text: root.title
+                textFormat: Text.PlainText
                 font.pixelSize: 17
                 font.bold: true
+                elide: Text.ElideRight
             }
             Label {
                 objectName: "cardCaption"
+                Layout.fillWidth: true
                 text: root.caption
+                textFormat: Text.PlainText
                 font.pixelSize: 15
                 color: Looks.systemGray
+                elide: Text.ElideRight
             }
         }
 
@@ -83,6 +90,12 @@ Rectangle {
             Menu {
                 id: fillMenu
                 title: "Image Fill Mode"
+                // A popup menu never draws its title; it heads the list instead.
+                MenuItem {
+                    text: fillMenu.title
+                    enabled: false
+                    font.bold: true
+                }
                 Repeater {
                     model: ["Stretch", "Aspect Fill"]
                     // Delegates reach the screen by id; Qt 6.4's qmllint cannot tell that they may.

@@ -31,6 +31,7 @@ EditorSection {
         titleCaption: "Author"
         titleText: root.editor.authorName
         title1Url: root.editor.authorUrl
+        onLinkActivated: root.editor.openAuthorPage()
         title2Caption: "Num Screens"
         title2Text: String(root.editor.screenCount)
     }

@@ -91,7 +91,8 @@ EditorSection {
         id: button
         property string symbol
         Layout.fillWidth: true
-        Layout.minimumWidth: 145
+        // Two fit side by side in the narrowest (320 pixel) window.
+        Layout.minimumWidth: 100
         implicitHeight: 44
         opacity: enabled ? 1.0 : 0.6
         background: Rectangle {
@@ -109,6 +110,7 @@ EditorSection {
             }
             Label {
                 text: button.text
+                textFormat: Text.PlainText
                 font.pixelSize: 15
             }
             Item {

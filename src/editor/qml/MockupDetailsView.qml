@@ -10,7 +10,34 @@ Page {
     id: root
 
     required property MockupDetailsViewModel editor
+    /// The window's loading overlay is up: no action may start.
+    property bool blocked: false
+    /// The editor's own actions may run.
+    readonly property bool ready: editor.hasPreview && !blocked
     readonly property bool phone: Looks.isCompact(width)
+    /// What runs once unsaved changes are saved or discarded.
+    property var pendingLeave: null
+    /// The window is closing after the user settled the unsaved changes.
+    property bool closing: false
+
+    /// Runs `leave` now when nothing is unsaved, else once the user saved or discarded.
+    function requestLeave(leave) {
+        if (!editor.hasUnsavedChanges) {
+            leave()
+            return
+        }
+        pendingLeave = leave
+        unsavedAlert.open()
+    }
+    function finishLeave() {
+        const leave = pendingLeave
+        pendingLeave = null
+        if (leave)
+            leave()
+    }
+    function goBack() {
+        requestLeave(() => root.StackView.view.pop())
+    }
 
     objectName: "editorPage"
     title: editor.title
@@ -32,15 +59,41 @@ Page {
                 objectName: "backButton"
                 icon.source: "image://symbol/chevron.backward"
                 Accessible.name: "Back"
-                onClicked: root.StackView.view.pop()
+                onClicked: root.goBack()
             }
             Label {
                 Layout.fillWidth: true
                 text: root.title
+                textFormat: Text.PlainText
                 font.pixelSize: 17
                 font.bold: true
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
+            }
+            ToolButton {
+                objectName: "compositionMenuButton"
+                text: "\u22EE"
+                font.pixelSize: 20
+                enabled: root.ready
+                Accessible.name: "Composition"
+                onClicked: compositionMenu.open()
+                Menu {
+                    id: compositionMenu
+                    y: parent.height
+                    MenuItem {
+                        objectName: "saveCompositionItem"
+                        text: "Save Composition..."
+                        onTriggered: {
+                            root.pendingLeave = null
+                            saveCompositionDialog.open()
+                        }
+                    }
+                    MenuItem {
+                        objectName: "openCompositionItem"
+                        text: "Open Composition..."
+                        onTriggered: openCompositionDialog.open()
+                    }
+                }
             }
             ToolButton {
                 objectName: "favoriteButton"
@@ -115,6 +168,15 @@ Page {
         onActionChosen: root.editor.loadMockup()
     }
 
+    // Why a picture, a save or an open failed, shown once: dismissing it clears the reason.
+    EditorAlert {
+        objectName: "messageAlert"
+        title: "Error"
+        message: root.editor.pictureMessage
+        shown: root.editor.pictureMessage !== ""
+        onDismissed: root.editor.pictureMessage = ""
+    }
+
     EditorAlert {
         objectName: "exportErrorAlert"
         title: "Error"
@@ -127,14 +189,37 @@ Page {
         editor: root.editor
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: saveCompositionDialog
+        objectName: "saveComposition"
         title: "Save Composition"
-        fileMode: FileDialog.SaveFile
         nameFilters: ["Compositions (*.json)"]
-        defaultSuffix: "json"
+        suffix: "json"
         currentFolder: root.editor.picturesFolder
-        onAccepted: root.editor.saveComposition(selectedFile)
+        onChosen: file => {
+            if (root.editor.saveComposition(file))
+                root.finishLeave()
+        }
+    }
+
+    UnsavedChangesAlert {
+        id: unsavedAlert
+        onSaveChosen: saveCompositionDialog.open()
+        onDiscardChosen: root.finishLeave()
+    }
+
+    // Closing the window asks about unsaved changes like the back button does.
+    Connections {
+        target: root.Window.window
+        function onClosing(close) {
+            if (root.closing || !root.editor.hasUnsavedChanges)
+                return
+            close.accepted = false
+            root.requestLeave(() => {
+                root.closing = true
+                root.Window.window.close()
+            })
+        }
     }
 
     FileDialog {
@@ -147,22 +232,30 @@ Page {
 
     Shortcut {
         sequences: ["Ctrl+E"]
-        enabled: root.editor.hasPreview && !root.editor.isRendering
+        enabled: root.ready && !root.editor.isRendering
         onActivated: root.editor.exportMockup()
     }
     Shortcut {
         sequences: ["Ctrl+S"]
-        enabled: root.editor.hasPreview
-        onActivated: saveCompositionDialog.open()
+        enabled: root.ready
+        onActivated: {
+            root.pendingLeave = null
+            saveCompositionDialog.open()
+        }
+    }
+    Shortcut {
+        sequences: ["Alt+Left", "Back"]
+        enabled: !root.blocked
+        onActivated: root.goBack()
     }
     Shortcut {
         sequences: ["Ctrl+O"]
-        enabled: root.editor.hasPreview
+        enabled: root.ready
         onActivated: openCompositionDialog.open()
     }
     Shortcut {
         sequences: ["Ctrl+V"]
-        enabled: root.editor.hasPreview && root.editor.selectedSlot !== ""
-        onActivated: root.editor.pastePicture(root.editor.selectedSlot)
+        enabled: root.ready
+        onActivated: root.editor.pastePicture(root.editor.pasteSlot())
     }
 }

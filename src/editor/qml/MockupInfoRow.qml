@@ -1,6 +1,7 @@
 // Two captioned values side by side, each half the row; the left value may be a link.
 import QtQuick
 import QtQuick.Controls
+import Corvisto
 
 Item {
     id: root
@@ -9,8 +10,10 @@ Item {
     property string titleText
     property string title2Caption
     property string title2Text
-    /// When set, the left value opens this address.
+    /// When set, the left value is shown as a link and a tap on it emits linkActivated.
     property string title1Url
+
+    signal linkActivated
 
     implicitHeight: Math.max(left.implicitHeight, right.implicitHeight) + 10
 
@@ -19,7 +22,8 @@ Item {
         anchors.left: parent.left
         anchors.right: divider.left
         anchors.rightMargin: 10
-        value: root.title1Url ? "<a href=\"" + root.title1Url + "\">" + root.titleText + "</a>" : root.titleText
+        objectName: "infoCellLeft"
+        value: root.titleText
         link: root.title1Url !== ""
         caption: root.titleCaption
     }
@@ -51,17 +55,24 @@ Item {
         Label {
             width: cell.width
             horizontalAlignment: Text.AlignHCenter
+            // Catalogue text stays text: a link is drawn as one, never parsed as markup.
             text: cell.value
-            textFormat: cell.link ? Text.StyledText : Text.PlainText
+            textFormat: Text.PlainText
+            color: cell.link ? Looks.systemBlue : Qt.rgba(0, 0, 0, 0.87)
             font.pixelSize: 17
             font.bold: true
+            font.underline: cell.link
             elide: Text.ElideRight
-            onLinkActivated: link => Qt.openUrlExternally(link)
+            TapHandler {
+                enabled: cell.link
+                onTapped: root.linkActivated()
+            }
         }
         Label {
             width: cell.width
             horizontalAlignment: Text.AlignHCenter
             text: cell.caption
+            textFormat: Text.PlainText
             font.pixelSize: 15
             font.weight: Font.Medium
         }

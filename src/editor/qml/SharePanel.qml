@@ -1,7 +1,6 @@
 // What to do with an export: save a copy, copy it to the clipboard, or open it.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Corvisto
 
@@ -9,8 +8,6 @@ Dialog {
     id: root
 
     required property MockupDetailsViewModel editor
-    /// Why the last "Save As..." failed; empty when it did not.
-    property string saveError
 
     objectName: "sharePanel"
     parent: Overlay.overlay
@@ -37,6 +34,7 @@ Dialog {
         Label {
             Layout.fillWidth: true
             text: root.editor.exportedFileName
+            textFormat: Text.PlainText
             elide: Text.ElideMiddle
             color: Looks.systemGray
         }
@@ -64,11 +62,6 @@ Dialog {
                 root.close()
             }
         }
-        Label {
-            visible: root.saveError !== ""
-            text: root.saveError
-            color: "#ff3b30"
-        }
     }
 
     footer: DialogButtonBox {
@@ -79,19 +72,17 @@ Dialog {
         }
     }
 
-    FileDialog {
+    // A failed save leaves the panel open to try again; the editor's alert says why.
+    SaveFileDialog {
         id: saveDialog
+        objectName: "saveExport"
         title: "Save As"
-        fileMode: FileDialog.SaveFile
+        suffix: root.editor.exportedFileName.replace(/.*\./, "")
         currentFolder: root.editor.picturesFolder
         selectedFile: root.editor.suggestedSaveFile
-        onAccepted: {
-            if (root.editor.saveExportAs(selectedFile)) {
-                root.saveError = ""
+        onChosen: file => {
+            if (root.editor.saveExportAs(file))
                 root.close()
-            } else {
-                root.saveError = "The picture could not be saved there."
-            }
         }
     }
 

@@ -21,18 +21,16 @@ AbstractButton {
         border.width: 2
         border.color: "#c6c6c8"
     }
-    onClicked: dialogLoader.active = true
+    onClicked: {
+        dialog.selectedColor = well.color
+        dialog.open()
+    }
 
-    // Made on first use: most sheets never open it.
-    Loader {
-        id: dialogLoader
-        active: false
-        sourceComponent: ColorDialog {
-            selectedColor: well.color
-            onAccepted: well.picked(selectedColor)
-            onVisibleChanged: if (!visible)
-                dialogLoader.active = false
-            Component.onCompleted: open()
-        }
+    // Declared, not loaded from a component: a component bound to this file cannot be made
+    // from the sheet's popup. The dialog's window is only made when it opens.
+    ColorDialog {
+        id: dialog
+        objectName: well.objectName + "Dialog"
+        onAccepted: well.picked(selectedColor)
     }
 }

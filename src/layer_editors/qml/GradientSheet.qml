@@ -102,6 +102,7 @@ SheetPopup {
                 spacing: 8
                 Label {
                     text: qsTr("Color 1")
+                    textFormat: Text.PlainText
                 }
                 ColorButton {
                     objectName: "color1Well"
@@ -110,6 +111,7 @@ SheetPopup {
                 }
                 Label {
                     text: qsTr("Color 2")
+                    textFormat: Text.PlainText
                     Layout.leftMargin: 8
                 }
                 ColorButton {
@@ -127,6 +129,7 @@ SheetPopup {
                 spacing: 8
                 Label {
                     text: qsTr("Gradient Type")
+                    textFormat: Text.PlainText
                 }
                 Item {
                     Layout.fillWidth: true

@@ -50,5 +50,17 @@ Item {
         value: root.baseHue
         Material.accent: Qt.rgba(1, 1, 1, 0.3)
         onMoved: root.moved(value)
+        // The style's knob takes the faint accent; this one shows on every hue.
+        handle: Rectangle {
+            objectName: "hueKnob"
+            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+            y: slider.topPadding + (slider.availableHeight - height) / 2
+            implicitWidth: 22
+            implicitHeight: 22
+            radius: 11
+            color: Qt.hsva(slider.value / 360, 1, 1, 1)
+            border.width: 3
+            border.color: "white"
+        }
     }
 }

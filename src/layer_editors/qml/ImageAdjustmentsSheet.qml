@@ -52,6 +52,7 @@ SheetPopup {
             }
             Label {
                 text: action.text
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 16
                 elide: Text.ElideRight
@@ -117,6 +118,7 @@ SheetPopup {
                 Layout.fillWidth: true
                 Label {
                     text: qsTr("Hue")
+                    textFormat: Text.PlainText
                     Layout.preferredWidth: 92
                 }
                 HueSlider {
@@ -126,6 +128,7 @@ SheetPopup {
                 }
                 Label {
                     text: root.model.hue.toFixed(0)
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignRight
                     Layout.preferredWidth: 40
                 }

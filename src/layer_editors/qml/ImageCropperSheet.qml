@@ -89,6 +89,7 @@ SheetPopup {
                 anchors.centerIn: parent
                 visible: root.model.failed
                 text: qsTr("The picture could not be prepared.")
+                textFormat: Text.PlainText
                 color: Looks.systemGray
             }
 

@@ -77,6 +77,7 @@ OverlaySheet {
         Layout.fillWidth: true
         Label {
             text: sliderRow.label
+            textFormat: Text.PlainText
             Layout.preferredWidth: 80
         }
         Slider {

@@ -42,6 +42,7 @@ Item {
                 objectName: "logoCaption"
                 Layout.fillWidth: true
                 text: row.model.isReadingLogo ? "Reading…" : row.model.logoCaption
+                textFormat: Text.PlainText
                 color: Looks.systemGray
                 font.pixelSize: 15
             }

@@ -40,6 +40,7 @@ Item {
             spacing: 5
             Label {
                 text: row.title
+                textFormat: Text.PlainText
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
@@ -47,6 +48,7 @@ Item {
                 objectName: "caption"
                 Layout.fillWidth: true
                 text: row.caption
+                textFormat: Text.PlainText
                 color: Looks.systemGray
                 font.pixelSize: 15
                 elide: Text.ElideRight

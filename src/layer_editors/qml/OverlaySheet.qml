@@ -55,6 +55,7 @@ SheetPopup {
             }
             Label {
                 text: sheet.title
+                textFormat: Text.PlainText
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }
@@ -88,6 +89,7 @@ SheetPopup {
             Layout.fillWidth: true
             visible: sheet.notice !== ""
             text: sheet.notice
+            textFormat: Text.PlainText
             color: "#ff3b30"
             wrapMode: Text.Wrap
         }

@@ -33,6 +33,7 @@ SheetPopup {
             }
             Label {
                 text: group.heading
+                textFormat: Text.PlainText
                 font.weight: Font.DemiBold
             }
         }

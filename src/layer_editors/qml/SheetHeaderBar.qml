@@ -29,6 +29,7 @@ RowLayout {
     }
     Label {
         text: root.title
+        textFormat: Text.PlainText
         font.pixelSize: 17
         font.weight: Font.DemiBold
     }

@@ -15,6 +15,8 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    // Takes the keyboard when it opens, so Escape reaches it.
+    focus: true
     closePolicy: Popup.CloseOnEscape
     x: compact ? 0 : Math.round((parent.width - width) / 2)
     y: compact ? 0 : Math.round((parent.height - height) / 2)

@@ -23,6 +23,7 @@ Item {
         anchors.centerIn: parent
         visible: root.model.failed
         text: qsTr("The picture could not be prepared.")
+        textFormat: Text.PlainText
         color: Looks.systemGray
     }
 }

@@ -102,6 +102,7 @@ OverlaySheet {
             objectName: "fontNameButton"
             Layout.maximumWidth: 150
             text: textModel.fontName
+            textFormat: Text.PlainText
             font.family: textModel.fontName
             font.pixelSize: 16
             color: Looks.systemBlue
@@ -198,6 +199,7 @@ OverlaySheet {
         Layout.fillWidth: true
         Label {
             text: valueRow.label
+            textFormat: Text.PlainText
         }
         Slider {
             objectName: valueRow.label.toLowerCase() + "Slider"
@@ -212,6 +214,7 @@ OverlaySheet {
             Layout.preferredWidth: 40
             horizontalAlignment: Text.AlignRight
             text: valueRow.value.toFixed(2)
+            textFormat: Text.PlainText
         }
     }
 }

@@ -22,6 +22,7 @@ RowLayout {
 
     Label {
         text: root.caption
+        textFormat: Text.PlainText
         Layout.preferredWidth: root.captionWidth
         elide: Text.ElideRight
     }
@@ -34,6 +35,7 @@ RowLayout {
     }
     Label {
         text: root.value.toFixed(root.decimals)
+        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignRight
         Layout.preferredWidth: 48
     }
