@@ -35,20 +35,21 @@ ApplicationWindow {
         browser: window.app.browser
         info: window.app.info
         intro: window.app.intro
-        onMockupOpened: mockupId => {
-            const editor = window.app.openEditor(mockupId)
-            if (editor)
-                stack.push(editorPage, {
-                    "editor": editor
-                })
-        }
+        onMockupOpened: mockupId => window.showEditor(window.app.openEditor(mockupId))
+    }
+
+    // The editor's page; its actions wait while the loading overlay is up.
+    function showEditor(editor) {
+        if (editor)
+            stack.push(editorPage, {
+                "editor": editor,
+                "blocked": Qt.binding(() => window.app.config.isLoading)
+            })
     }
 
     Component {
         id: editorPage
-        MockupDetailsView {
-            blocked: window.app.config.isLoading
-        }
+        MockupDetailsView {}
     }
 
     Connections {
@@ -104,33 +105,27 @@ ApplicationWindow {
     }
 
     // Work an earlier run left unsaved (it crashed or was killed), offered once the catalogue
-    // that lists its mockup has loaded. Made only then: most launches have nothing to offer.
-    Loader {
-        id: restoreOffer
-        active: false
-        sourceComponent: EditorAlert {
-            objectName: "restoreAlert"
-            title: "Restore Unsaved Work?"
-            message: "Corvisto closed before your changes to \u201C" + window.app.recoverableTitle
-                     + "\u201D were saved."
-            actionText: "Restore"
-            cancelText: "Discard"
-            Component.onCompleted: open()
-            onActionChosen: {
-                const editor = window.app.openRecovered()
-                if (editor)
-                    stack.push(editorPage, {
-                        "editor": editor
-                    })
-            }
-            onRejected: window.app.discardRecovered()
-        }
+    // that lists its mockup has loaded.
+    EditorAlert {
+        id: restoreAlert
+        objectName: "restoreAlert"
+        title: "Restore Unsaved Work?"
+        message: "Corvisto closed before your changes to \u201C" + window.app.recoverableTitle
+                 + "\u201D were saved."
+        actionText: "Restore"
+        cancelText: "Discard"
+        onActionChosen: window.showEditor(window.app.openRecovered())
+        onRejected: window.app.discardRecovered()
+        /// Offered once a run, at the first catalogue load that lists its mockup.
+        property bool offered: false
     }
     Connections {
         target: window.app.browser
         function onLoadFinished(succeeded) {
-            if (succeeded && !restoreOffer.active && window.app.recoverableTitle !== "")
-                restoreOffer.active = true
+            if (succeeded && !restoreAlert.offered && window.app.recoverableTitle !== "") {
+                restoreAlert.offered = true
+                restoreAlert.open()
+            }
         }
     }
 }

@@ -26,6 +26,7 @@ Item {
         value: root.titleText
         link: root.title1Url !== ""
         caption: root.titleCaption
+        onLinkTapped: root.linkActivated()
     }
     Rectangle {
         id: divider
@@ -50,6 +51,7 @@ Item {
         property string value
         property string caption
         property bool link: false
+        signal linkTapped
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
         Label {
@@ -65,7 +67,7 @@ Item {
             elide: Text.ElideRight
             TapHandler {
                 enabled: cell.link
-                onTapped: root.linkActivated()
+                onTapped: cell.linkTapped()
             }
         }
         Label {

@@ -44,7 +44,7 @@ Item {
         id: replaceAlert
         objectName: root.objectName + "Replace"
         title: "Replace File?"
-        message: "A file named \u201C" + decodeURIComponent(root.target.toString().replace(/.*\//, ""))
+        message: "A file named \u201C" + decodeURIComponent(String(root.target).replace(/.*\//, ""))
                  + "\u201D already exists. Replacing it overwrites its contents."
         actionText: "Replace"
         destructive: true
