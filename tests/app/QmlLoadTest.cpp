@@ -47,7 +47,11 @@ std::set<QString> declaredDialogTypes() {
             continue;
         }
         for (auto it = kDialog.globalMatch(text); it.hasNext();) {
-            types.insert(it.next().captured(1));
+            // The app's own components named like dialogs are compiled above, not Qt's.
+            const QString type = it.next().captured(1);
+            if (!QFile::exists(kModuleFolder + "/" + type + ".qml")) {
+                types.insert(type);
+            }
         }
     }
     return types;
