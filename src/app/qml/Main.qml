@@ -104,27 +104,27 @@ ApplicationWindow {
         onActivated: window.close()
     }
 
-    // Work an earlier run left unsaved (it crashed or was killed), offered once the catalogue
-    // that lists its mockup has loaded.
-    EditorAlert {
-        id: restoreAlert
-        objectName: "restoreAlert"
-        title: "Restore Unsaved Work?"
-        message: "Corvisto closed before your changes to \u201C" + window.app.recoverableTitle
-                 + "\u201D were saved."
-        actionText: "Restore"
-        cancelText: "Discard"
-        onActionChosen: window.showEditor(window.app.openRecovered())
-        onRejected: window.app.discardRecovered()
-        /// Offered once a run, at the first catalogue load that lists its mockup.
-        property bool offered: false
+    // Work an earlier run left unsaved, offered once the catalogue that lists its mockup has
+    // loaded. Made only then: most launches have nothing to offer.
+    Loader {
+        id: restoreOffer
+        active: false
+    }
+    Connections {
+        target: restoreOffer.item
+        ignoreUnknownSignals: true
+        function onRestored(editor) {
+            window.showEditor(editor)
+        }
     }
     Connections {
         target: window.app.browser
         function onLoadFinished(succeeded) {
-            if (succeeded && !restoreAlert.offered && window.app.recoverableTitle !== "") {
-                restoreAlert.offered = true
-                restoreAlert.open()
+            if (succeeded && !restoreOffer.active && window.app.recoverableTitle !== "") {
+                restoreOffer.setSource("RestoreAlert.qml", {
+                    "app": window.app
+                })
+                restoreOffer.active = true
             }
         }
     }
