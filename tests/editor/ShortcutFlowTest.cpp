@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "AppWindowSupport.h"
 #include "catalogue/MockupQueries.h"
