@@ -90,6 +90,10 @@ QUrl MockupDetailsViewModel::suggestedSaveFile() const {
     return QUrl::fromLocalFile(picturesFolder().toLocalFile() + "/" + exportedFileName());
 }
 
+QUrl MockupDetailsViewModel::suggestedCompositionFile() const {
+    return QUrl::fromLocalFile(picturesFolder().toLocalFile() + "/" + mockupId() + ".json");
+}
+
 bool MockupDetailsViewModel::saveExportAs(const QUrl& target) {
     const auto path = localSavePath(target, QFileInfo(exportedFileName()).suffix());
     if (m_exportedFile.isEmpty() || !path) {

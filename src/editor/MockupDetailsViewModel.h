@@ -102,6 +102,7 @@ class MockupDetailsViewModel : public QObject {
     Q_PROPERTY(QString exportedFileName READ exportedFileName NOTIFY exportedFileChanged)
     /// Where "Save As..." suggests to save the export: its name in the Pictures folder.
     Q_PROPERTY(QUrl suggestedSaveFile READ suggestedSaveFile NOTIFY exportedFileChanged)
+    Q_PROPERTY(QUrl suggestedCompositionFile READ suggestedCompositionFile CONSTANT)
     Q_PROPERTY(bool showSharePanel READ showSharePanel WRITE setShowSharePanel NOTIFY
                    showSharePanelChanged)
     /// Where "Save As..." starts: the user's Pictures folder.
@@ -209,6 +210,9 @@ public:
     QUrl exportedFile() const { return m_exportedFile; }
     QString exportedFileName() const { return m_exportedFile.fileName(); }
     QUrl suggestedSaveFile() const;
+    /// The mockup's name in the Pictures folder: Qt's save dialog keeps its button disabled
+    /// until a file is chosen, so it starts with one.
+    QUrl suggestedCompositionFile() const;
     bool showSharePanel() const { return m_showSharePanel; }
     void setShowSharePanel(bool show);
     static QUrl picturesFolder();

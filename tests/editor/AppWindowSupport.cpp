@@ -37,6 +37,23 @@ QQuickItem* findVisible(QQuickItem* root, const std::function<bool(QQuickItem*)>
     return nullptr;
 }
 
+// Scrolls each enclosing Flickable until `target` is inside its view, as a user scrolls to a
+// control before tapping it.
+void scrollIntoView(QQuickItem* target) {
+    for (QQuickItem* outer = target->parentItem(); outer; outer = outer->parentItem()) {
+        if (!outer->inherits("QQuickFlickable")) {
+            continue;
+        }
+        const QRectF box = target->mapRectToItem(outer, target->boundingRect());
+        const qreal contentY = outer->property("contentY").toReal();
+        if (box.top() < 0) {
+            outer->setProperty("contentY", contentY + box.top());
+        } else if (box.bottom() > outer->height()) {
+            outer->setProperty("contentY", contentY + box.bottom() - outer->height());
+        }
+    }
+}
+
 }  // namespace
 
 void AppWindowFixture::SetUp() {
@@ -72,6 +89,11 @@ bool AppWindowFixture::opened(const QString& name) const {
     return found && found->property("opened").toBool();
 }
 
+bool AppWindowFixture::closed(const QString& name) const {
+    const QObject* found = popup(name);
+    return found && !found->property("visible").toBool();
+}
+
 bool AppWindowFixture::visible(const QString& name) const {
     const QQuickItem* found = item(name);
     return found && found->isVisible();
@@ -79,6 +101,7 @@ bool AppWindowFixture::visible(const QString& name) const {
 
 void AppWindowFixture::click(QQuickItem* target) {
     ASSERT_TRUE(target);
+    scrollIntoView(target);
     const QPointF middle = target->mapToScene(QPointF(target->width(), target->height()) / 2);
     QTest::mouseClick(m_window, Qt::LeftButton, {}, middle.toPoint());
 }
@@ -127,6 +150,10 @@ MockupDetailsViewModel* AppWindowFixture::open(int segment, const std::string& i
 
 void AppWindowFixture::back() {
     click(item("backButton"));
+    waitFor([&] { return item("editorPage") == nullptr || opened("unsavedAlert"); });
+    if (opened("unsavedAlert")) {
+        click(item("unsavedDiscard"));
+    }
     ASSERT_TRUE(waitFor([&] { return item("editorPage") == nullptr; }));
 }
 

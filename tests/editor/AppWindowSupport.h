@@ -34,6 +34,9 @@ protected:
     QObject* popup(const QString& name) const;
     /// Whether that popup is open.
     bool opened(const QString& name) const;
+    /// The popup NAME is gone, not only closing: a modal popup in its exit transition still
+    /// takes the keys and clicks.
+    bool closed(const QString& name) const;
     bool visible(const QString& name) const;
     /// A click in the middle of `target`.
     void click(QQuickItem* target);
@@ -47,6 +50,7 @@ protected:
     MockupDetailsViewModel* open(int segment, const std::string& id, QSize size);
     /// The same without waiting for the editor's load.
     MockupDetailsViewModel* openCard(int segment, const std::string& id, QSize size);
+    /// Leaves the editor by its back button, discarding unsaved work when asked.
     void back();
     /// Saves the window as NAME.png in $CORVISTO_SCREENSHOT_DIR when that is set.
     void screenshot(const std::string& name);

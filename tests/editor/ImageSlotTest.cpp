@@ -85,16 +85,17 @@ TEST_F(ImageSlotTest, APictureFileGoesIntoItsScreenAndBadBytesAreRefused) {
     struct Case {
         const char* name;
         ByteVector bytes;
+        const char* message;
     };
     const std::vector<Case> refused = {
-        {"text.png", {'h', 'e', 'l', 'l', 'o'}},
-        {"empty.jpg", {}},
-        {"cut.png", ByteVector(tinyPng().begin(), tinyPng().begin() + 12)},
+        {"text.png", {'h', 'e', 'l', 'l', 'o'}, kNotAPictureMessage},
+        {"empty.jpg", {}, kEmptyPictureMessage},
+        {"cut.png", ByteVector(tinyPng().begin(), tinyPng().begin() + 12), kNotAPictureMessage},
     };
     for (const Case& c : refused) {
         EXPECT_FALSE(m_editor->putPictureFile(screen(2), writeFile(c.name, c.bytes))) << c.name;
         EXPECT_EQ(*pictureOf(screen(2)), wave) << c.name;
-        EXPECT_EQ(m_editor->pictureMessage(), kNotAPictureMessage) << c.name;
+        EXPECT_EQ(m_editor->pictureMessage(), QString(c.message)) << c.name;
     }
     EXPECT_FALSE(m_editor->putPictureFile(screen(1), QUrl::fromLocalFile("/no/such/file.png")));
 }

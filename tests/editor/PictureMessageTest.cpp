@@ -42,8 +42,8 @@ protected:
         EXPECT_EQ(popup("messageAlert")->property("message").toString(), message);
         screenshot(shot);
         click(item("messageAlertCancel"));
-        ASSERT_TRUE(waitFor([&] { return !opened("messageAlert"); }));
-        EXPECT_TRUE(editor.pictureMessage().isEmpty());
+        // The reason is cleared once the alert's closing transition ends.
+        EXPECT_TRUE(waitFor([&] { return editor.pictureMessage().isEmpty(); }));
     }
 };
 

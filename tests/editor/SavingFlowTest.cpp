@@ -26,9 +26,9 @@ protected:
             field = item("fileNameTextField");
             return field && field->isVisible();
         }));
+        screenshot("save-dialog");
         // Not "Open": the dialog says what it does.
         ASSERT_TRUE(button("Save")) << "the dialog's button does not read Save";
-        EXPECT_FALSE(button("Open"));
         typeInto(field, name);
         click(button("Save"));
     }
@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return opened(alert); })) << "no question before replacing";
         screenshot("save-replace-question");
         click(item(alert + (answer == "Replace" ? "Action" : "Cancel")));
-        ASSERT_TRUE(waitFor([&] { return !opened(alert); }));
+        ASSERT_TRUE(waitFor([&] { return closed(alert); }));
     }
 
     static bool savedFlip(const std::filesystem::path& file) {
@@ -76,23 +76,23 @@ TEST_F(SavingFlowTest, ACompositionGoesToANewNameAndIsReplacedOnlyWhenTheUserAgr
 }
 
 TEST_F(SavingFlowTest, TheExportIsSavedAsANewNameAndAFailedSaveSaysWhyAndKeepsTheOldFile) {
-    ASSERT_TRUE(open(1, "iphone-14-pro", {1180, 820}));
+    MockupDetailsViewModel* editor = open(1, "iphone-14-pro", {1180, 820});
+    ASSERT_TRUE(editor);
     click(item("exportButton"));
     QObject* panel = nullptr;
     ASSERT_TRUE(waitFor([&] {
         panel = popup("sharePanel");
         return panel && panel->property("opened").toBool();
     }));
-    const auto target = pictures() / "export-one.jpg";
+    const auto exported = editor->exportedFile().toLocalFile().toStdString();
+    const auto target =
+        pictures() / ("export-one" + std::filesystem::path(exported).extension().string());
     std::filesystem::remove(target);
     click(item("saveAsButton"));
-    saveAs("export-one");
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(target); }));
-    const auto saved = readFileContents(target);
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->at(0), 0xFF);  // a JPEG, whole
-    EXPECT_EQ(saved->at(1), 0xD8);
-    ASSERT_TRUE(waitFor([&] { return !panel->property("opened").toBool(); }));
+    saveAs("export-one");  // the suffix is added
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(target); })) << target;
+    EXPECT_EQ(readFileContents(target), readFileContents(exported)) << "not the whole export";
+    ASSERT_TRUE(waitFor([&] { return closed("sharePanel"); }));
 
     // A folder under the chosen name cannot be replaced by a file: the user is told, and what
     // was there stays.

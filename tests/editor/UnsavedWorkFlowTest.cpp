@@ -23,7 +23,7 @@ TEST_F(UnsavedWorkFlowTest, LeavingWithUnsavedChangesAsksFirst) {
     ASSERT_TRUE(waitFor([&] { return opened("unsavedAlert"); })) << "left without asking";
     screenshot("unsaved-question");
     click(item("unsavedCancel"));
-    ASSERT_TRUE(waitFor([&] { return !opened("unsavedAlert"); }));
+    ASSERT_TRUE(waitFor([&] { return closed("unsavedAlert"); }));
     EXPECT_TRUE(item("editorPage"));
 
     // Save, then the editor goes.
@@ -32,6 +32,7 @@ TEST_F(UnsavedWorkFlowTest, LeavingWithUnsavedChangesAsksFirst) {
     press(Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(waitFor([&] { return opened("unsavedAlert"); }));
     click(item("unsavedSave"));
+    ASSERT_TRUE(waitFor([&] { return closed("unsavedAlert"); }));
     QQuickItem* field = nullptr;
     ASSERT_TRUE(waitFor([&] { return (field = item("fileNameTextField")) && field->isVisible(); }));
     typeInto(field, "kept");

@@ -172,6 +172,7 @@ Page {
     EditorAlert {
         objectName: "messageAlert"
         title: "Error"
+        cancelText: "OK"
         message: root.editor.pictureMessage
         shown: root.editor.pictureMessage !== ""
         onDismissed: root.editor.pictureMessage = ""
@@ -180,6 +181,7 @@ Page {
     EditorAlert {
         objectName: "exportErrorAlert"
         title: "Error"
+        cancelText: "OK"
         message: "Failed to export mockup."
         shown: root.editor.showRenderErrorAlert
         onDismissed: root.editor.showRenderErrorAlert = false
@@ -196,6 +198,7 @@ Page {
         nameFilters: ["Compositions (*.json)"]
         suffix: "json"
         currentFolder: root.editor.picturesFolder
+        suggestedFile: root.editor.suggestedCompositionFile
         onChosen: file => {
             if (root.editor.saveComposition(file))
                 root.finishLeave()

@@ -9,8 +9,10 @@ Item {
 
     property alias title: dialog.title
     property alias nameFilters: dialog.nameFilters
-    property alias selectedFile: dialog.selectedFile
-    property alias currentFolder: dialog.currentFolder
+    /// The folder offered until the user saved once; then the folder saved to.
+    property url currentFolder
+    /// The file offered first; its name is kept when the folder changes.
+    property url suggestedFile
     /// Added to a name typed without one, without the dot.
     property string suffix
     /// The file the user settled on.
@@ -20,6 +22,13 @@ Item {
     signal chosen(url file)
 
     function open() {
+        // Always a file: URL with a name: Qt 6.4's dialog keeps its Save button disabled until
+        // a file is chosen, and takes a bare path handed back to it as relative to the working
+        // folder.
+        const folder = String(root.target) !== "" ? String(root.target).replace(/\/[^\/]*$/, "")
+                                                  : String(root.currentFolder)
+        dialog.currentFolder = folder
+        dialog.selectedFile = folder + "/" + String(root.suggestedFile).replace(/.*\//, "")
         dialog.open()
     }
 

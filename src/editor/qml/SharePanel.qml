@@ -79,7 +79,7 @@ Dialog {
         title: "Save As"
         suffix: root.editor.exportedFileName.replace(/.*\./, "")
         currentFolder: root.editor.picturesFolder
-        selectedFile: root.editor.suggestedSaveFile
+        suggestedFile: root.editor.suggestedSaveFile
         onChosen: file => {
             if (root.editor.saveExportAs(file))
                 root.close()
