@@ -1,4 +1,5 @@
-// The preview surface: one grey rectangle node with the image's texture node over it.
+// The preview surface: a grey rectangle node, the picture's white area on it and the image's
+// texture node over that.
 #include "editor/PreviewSurface.h"
 
 #include <QQuickWindow>
@@ -56,10 +57,14 @@ QSGNode* PreviewSurface::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*da
     if (!background) {
         background = window()->createRectangleNode();
         background->setColor(QColor::fromRgbF(kBackgroundGrey, kBackgroundGrey, kBackgroundGrey));
+        QSGRectangleNode* canvas = window()->createRectangleNode();
+        canvas->setColor(Qt::white);
+        background->appendChildNode(canvas);
     }
     background->setRect(boundingRect());
 
-    auto* picture = static_cast<QSGImageNode*>(background->firstChild());
+    auto* canvas = static_cast<QSGRectangleNode*>(background->firstChild());
+    auto* picture = static_cast<QSGImageNode*>(canvas->nextSibling());
     if (m_imagePending) {
         m_imagePending = false;
         // A new node for a new texture: the node owns its texture and frees it with itself.
@@ -78,9 +83,12 @@ QSGNode* PreviewSurface::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*da
             }
         }
     }
+    // The picture's own area is white, so what runs past its edge is seen to be cut there.
+    const SizeD imageSize{double(m_image.width()), double(m_image.height())};
+    const QRectF shown = picture ? toQRect(fittedRect(imageSize, {width(), height()})) : QRectF();
+    canvas->setRect(shown);
     if (picture) {
-        const SizeD imageSize{double(m_image.width()), double(m_image.height())};
-        picture->setRect(toQRect(fittedRect(imageSize, {width(), height()})));
+        picture->setRect(shown);
     }
     return background;
 }

@@ -17,7 +17,8 @@ namespace corvisto {
 /// The zero rectangle when either size has no area.
 RectD fittedRect(SizeD image, SizeD area);
 
-/// Shows the last image handed to it, fitted and centred on grey 0.82. It redraws once for
+/// Shows the last image handed to it, fitted and centred on grey 0.82, over white where the
+/// image is (its transparent parts show where the picture ends). It redraws once for
 /// every new image (and when its own size changes), never on its own. The image goes to the
 /// scene graph as it is, as a texture (Qt converts only pixel formats the GPU cannot take),
 /// and is drawn with linear filtering. A null image leaves only the grey.

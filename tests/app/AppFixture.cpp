@@ -145,4 +145,19 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+void scrollIntoView(QQuickItem* target) {
+    for (QQuickItem* outer = target->parentItem(); outer; outer = outer->parentItem()) {
+        if (!outer->inherits("QQuickFlickable")) {
+            continue;
+        }
+        const QRectF box = target->mapRectToItem(outer, target->boundingRect());
+        const qreal contentY = outer->property("contentY").toReal();
+        if (box.top() < 0) {
+            outer->setProperty("contentY", contentY + box.top());
+        } else if (box.bottom() > outer->height()) {
+            outer->setProperty("contentY", contentY + box.bottom() - outer->height());
+        }
+    }
+}
+
 }  // namespace corvisto::testing

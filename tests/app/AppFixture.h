@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QQuickItem>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
@@ -83,5 +84,9 @@ protected:
 
 /// Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
+
+/// Scrolls each Flickable around `target` until the target is inside its view, as a user
+/// scrolls to a control before tapping it.
+void scrollIntoView(QQuickItem* target);
 
 }  // namespace corvisto::testing

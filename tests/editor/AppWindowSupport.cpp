@@ -37,23 +37,6 @@ QQuickItem* findVisible(QQuickItem* root, const std::function<bool(QQuickItem*)>
     return nullptr;
 }
 
-// Scrolls each enclosing Flickable until `target` is inside its view, as a user scrolls to a
-// control before tapping it.
-void scrollIntoView(QQuickItem* target) {
-    for (QQuickItem* outer = target->parentItem(); outer; outer = outer->parentItem()) {
-        if (!outer->inherits("QQuickFlickable")) {
-            continue;
-        }
-        const QRectF box = target->mapRectToItem(outer, target->boundingRect());
-        const qreal contentY = outer->property("contentY").toReal();
-        if (box.top() < 0) {
-            outer->setProperty("contentY", contentY + box.top());
-        } else if (box.bottom() > outer->height()) {
-            outer->setProperty("contentY", contentY + box.bottom() - outer->height());
-        }
-    }
-}
-
 }  // namespace
 
 void AppWindowFixture::SetUp() {

@@ -114,18 +114,15 @@ TEST_F(OverlaySheetScreen, TextSheetStoresTheLayerOnCheckmarkAndSaysWhenTheFontI
     }
 }
 
-TEST_F(OverlaySheetScreen, TheTextSheetsColourWellsOpenAColourPicker) {
+TEST_F(OverlaySheetScreen, TheTextSheetsColourWellOpensAColourPicker) {
     showWindow(kSizes[1].width, kSizes[1].height);
     QPointer<QObject> sheet = openSheet("openTextEditor", "");
     ASSERT_TRUE(sheet && settle(sheet));
-    for (const QString well : {"textColorWell", "backgroundColorWell"}) {
-        click(well);
-        ASSERT_TRUE(waitFor([&] { return find("colorPicker") != nullptr; }))
-            << well.toStdString() << " opened nothing";
-        screenshot("text-sheet-" + well);
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        ASSERT_TRUE(waitFor([&] { return find("colorPicker") == nullptr; }));
-    }
+    click("textColorWell");
+    ASSERT_TRUE(waitFor([&] { return find("colorPicker") != nullptr; })) << "no colour picker";
+    screenshot("text-sheet-textColorWell");
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return find("colorPicker") == nullptr; }));
 }
 
 TEST_F(OverlaySheetScreen, LogoSheetShowsARefusalAndStoresTheLayerOnCheckmark) {

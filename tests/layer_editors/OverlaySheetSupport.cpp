@@ -111,6 +111,7 @@ void OverlaySheetFixture::click(const QString& name) {
     QQuickItem* item = find(name);
     ASSERT_TRUE(item) << name.toStdString();
     ASSERT_TRUE(waitFor([&] { return item->isEnabled(); }));
+    scrollIntoView(item);
     const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
 }

@@ -104,6 +104,17 @@ TEST(PreviewSurface, DrawsTheImageFittedAndCentredOnGrey) {
     }
 }
 
+TEST(PreviewSurface, TheTransparentPartsOfTheImageShowWhereItEnds) {
+    Surface view(400, 200);
+    view.surface().setImage(filled(50, 100, Qt::transparent));
+    const QImage shown = view.grab();
+    EXPECT_EQ(shown.pixelColor(200, 100), QColor(Qt::white)) << "inside the picture";
+    EXPECT_TRUE(isGrey(shown.pixelColor(145, 100))) << "outside it";
+
+    view.surface().setImage(QImage());
+    EXPECT_TRUE(isGrey(view.grab().pixelColor(200, 100))) << "no picture, no white area";
+}
+
 TEST(PreviewSurface, UploadsOncePerNewImageAndShowsTheLatest) {
     Surface view(100, 100);
     EXPECT_TRUE(isGrey(view.grab().pixelColor(50, 50)));  // nothing yet: grey only

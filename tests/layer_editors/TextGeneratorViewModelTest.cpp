@@ -127,6 +127,26 @@ TEST(TextGeneratorViewModel, BurstOfChangesEndsOnAPreviewOfTheNewestValues) {
     EXPECT_EQ(model.preview(), *expected);
 }
 
+TEST(TextGeneratorViewModel, ThePreviewFollowsTypingPastThePicturesEdge) {
+    for (const QColor fill : {QColor(128, 128, 128), QColor(Qt::transparent)}) {
+        QImage picture(1400, 2800, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(fill);
+        TextGeneratorViewModel model;
+        Results results;
+        start(model, picture, TextLayer{}, results);
+        ASSERT_TRUE(settled(model));
+        const QString typed = "Hello Corvisto! More words";
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            model.setText(typed.left(length));
+        }
+        ASSERT_TRUE(settled(model));
+        const auto expected =
+            overlay_sheet::textPreview(model.layer(), *overlay_sheet::backgroundImage(picture));
+        ASSERT_TRUE(expected) << "the whole text draws, cut at the edge";
+        EXPECT_EQ(model.preview(), *expected) << fill.alpha();
+    }
+}
+
 TEST(TextGeneratorViewModel, ResetRestoresTheValuesAtOpening) {
     TextLayer stored;
     stored.xPosition = 30;
