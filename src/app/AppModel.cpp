@@ -229,7 +229,6 @@ void AppModel::discardRecovered() {
         Q_EMIT recoverableChanged();
     }
 }
-}
 
 bool AppModel::loadMainWindow(QQmlApplicationEngine& engine) {
     engine.addImageProvider("symbol", new SymbolImageProvider);

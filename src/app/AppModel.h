@@ -77,7 +77,6 @@ public:
     /// Throws the left-behind work away.
     Q_INVOKABLE void discardRecovered();
 
-
     /// Adds the image providers and loads the main window with this model; false when the
     /// window could not be created.
     bool loadMainWindow(QQmlApplicationEngine& engine);

@@ -91,7 +91,8 @@ QUrl MockupDetailsViewModel::suggestedSaveFile() const {
 }
 
 QUrl MockupDetailsViewModel::suggestedCompositionFile() const {
-    return QUrl::fromLocalFile(picturesFolder().toLocalFile() + "/" + mockupId() + ".json");
+    return QUrl::fromLocalFile(picturesFolder().toLocalFile() + "/" + mockupId() +
+                               ".corvisto.json");
 }
 
 bool MockupDetailsViewModel::saveExportAs(const QUrl& target) {

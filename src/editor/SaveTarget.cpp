@@ -31,7 +31,8 @@ Result<void> copyFileAtomically(const std::filesystem::path& source,
     if (!bytes) {
         return tl::unexpected(bytes.error());
     }
-    return writeFileAtomically(target, *bytes, SyncToDisk::Yes);
+    // A file the user named: readable as other files they make, not private like the cache.
+    return writeOutputFile(target, *bytes);
 }
 
 QString saveFailureMessage(const QString& what, const Error& error) {

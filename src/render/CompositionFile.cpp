@@ -513,7 +513,9 @@ Result<void> writeCompositionFile(const MockupRenderConfiguration& configuration
     // Texts that are not valid UTF-8 are written with replacement characters, not refused.
     const std::string text =
         document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    return writeFileAtomically(file, text, SyncToDisk::No);
+    return writeOutputFile(
+        file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size()));
 }
 
 }  // namespace corvisto

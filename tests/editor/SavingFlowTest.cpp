@@ -1,6 +1,8 @@
 // Saving as a user does, in the app's window: Ctrl+S or the share panel's "Save As...", a new
 // name typed into Qt's own file dialog, the question before a file is replaced, and a failure
 // the user is told about while the old file stays whole.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTest>
 #include <filesystem>
@@ -92,6 +94,10 @@ TEST_F(SavingFlowTest, TheExportIsSavedAsANewNameAndAFailedSaveSaysWhyAndKeepsTh
     saveAs("export-one");  // the suffix is added
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(target); })) << target;
     EXPECT_EQ(readFileContents(target), readFileContents(exported)) << "not the whole export";
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(target).permissions()), 0666 & ~umask)
+        << "a saved picture is not private like the cache";
     ASSERT_TRUE(waitFor([&] { return closed("sharePanel"); }));
 
     // A folder under the chosen name cannot be replaced by a file: the user is told, and what
