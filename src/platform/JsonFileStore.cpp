@@ -107,6 +107,15 @@ std::optional<std::int64_t> JsonFileStore::integer(const std::string& key) const
     return found->get<std::int64_t>();
 }
 
+std::optional<std::string> JsonFileStore::text(const std::string& key) const {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_values->object.find(key);
+    if (found == m_values->object.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
 std::optional<std::vector<std::string>> JsonFileStore::textList(const std::string& key) const {
     std::lock_guard lock(m_mutex);
     const auto found = m_values->object.find(key);
@@ -128,6 +137,10 @@ Result<void> JsonFileStore::setFlag(const std::string& key, bool value) {
 }
 
 Result<void> JsonFileStore::setInteger(const std::string& key, std::int64_t value) {
+    return set(key, value);
+}
+
+Result<void> JsonFileStore::setText(const std::string& key, const std::string& value) {
     return set(key, value);
 }
 

@@ -30,11 +30,13 @@ public:
 
     std::optional<bool> flag(const std::string& key) const;
     std::optional<std::int64_t> integer(const std::string& key) const;
+    std::optional<std::string> text(const std::string& key) const;
     /// An array whose elements are all texts.
     std::optional<std::vector<std::string>> textList(const std::string& key) const;
 
     [[nodiscard]] Result<void> setFlag(const std::string& key, bool value);
     [[nodiscard]] Result<void> setInteger(const std::string& key, std::int64_t value);
+    [[nodiscard]] Result<void> setText(const std::string& key, const std::string& value);
     [[nodiscard]] Result<void> setTextList(const std::string& key,
                                            const std::vector<std::string>& value);
 

@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kHasShownIntro = "hasShownIntro";
 constexpr const char* kLaunchCount = "launchCount";
 constexpr const char* kUseList = "useList";
+constexpr const char* kSaveFolder = "saveFolder";
 
 }  // namespace
 
@@ -39,6 +40,14 @@ bool Preferences::useList() const {
 
 Result<void> Preferences::setUseList(bool useList) {
     return m_store.setFlag(kUseList, useList);
+}
+
+std::filesystem::path Preferences::saveFolder() const {
+    return m_store.text(kSaveFolder).value_or(std::string());
+}
+
+Result<void> Preferences::setSaveFolder(const std::filesystem::path& folder) {
+    return m_store.setText(kSaveFolder, folder.string());
 }
 
 }  // namespace corvisto

@@ -9,8 +9,9 @@
 
 namespace corvisto {
 
-/// "hasShownIntro", "launchCount" and "useList", kept in one JSON file. Missing values, values
-/// of the wrong type and unreadable files read as the defaults (false, 0, false). Every setter
+/// "hasShownIntro", "launchCount", "useList" and "saveFolder", kept in one JSON file. Missing
+/// values, values of the wrong type and unreadable files read as the defaults (false, 0, false,
+/// empty). Every setter
 /// writes the file at once. Safe for concurrent use.
 class Preferences {
 public:
@@ -25,6 +26,9 @@ public:
     [[nodiscard]] Result<void> setLaunchCount(std::int64_t count);
     bool useList() const;
     [[nodiscard]] Result<void> setUseList(bool useList);
+    /// The folder the user last saved an export to; empty when none was remembered.
+    std::filesystem::path saveFolder() const;
+    [[nodiscard]] Result<void> setSaveFolder(const std::filesystem::path& folder);
 
 private:
     JsonFileStore m_store;

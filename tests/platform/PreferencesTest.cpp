@@ -40,24 +40,30 @@ TEST_F(PreferencesTest, AMissingFileGivesTheDefaultsAndWritesPersist) {
         EXPECT_FALSE(preferences.hasShownIntro());
         EXPECT_EQ(preferences.launchCount(), 0);
         EXPECT_FALSE(preferences.useList());
+        EXPECT_EQ(preferences.saveFolder(), "");
         EXPECT_FALSE(std::filesystem::exists(file)) << "reading creates nothing";
 
         ASSERT_TRUE(preferences.setHasShownIntro(true));
         ASSERT_TRUE(preferences.setLaunchCount(5));
         ASSERT_TRUE(preferences.setUseList(true));
+        ASSERT_TRUE(preferences.setSaveFolder("/home/ann/Bilder"));
     }
     Preferences reopened(file);
     EXPECT_TRUE(reopened.hasShownIntro());
     EXPECT_EQ(reopened.launchCount(), 5);
     EXPECT_TRUE(reopened.useList());
+    EXPECT_EQ(reopened.saveFolder(), "/home/ann/Bilder");
     EXPECT_EQ(nlohmann::json::parse(readFile(file)),
-              nlohmann::json({{"hasShownIntro", true}, {"launchCount", 5}, {"useList", true}}));
+              nlohmann::json({{"hasShownIntro", true},
+                              {"launchCount", 5},
+                              {"useList", true},
+                              {"saveFolder", "/home/ann/Bilder"}}));
 }
 
 TEST_F(PreferencesTest, ValuesOfTheWrongTypeReadAsDefaults) {
     const char* files[] = {
-        R"({"hasShownIntro": "yes", "launchCount": 2.5, "useList": 1})",
-        R"({"hasShownIntro": null, "launchCount": "7", "useList": [true]})",
+        R"({"hasShownIntro": "yes", "launchCount": 2.5, "useList": 1, "saveFolder": 3})",
+        R"({"hasShownIntro": null, "launchCount": "7", "useList": [true], "saveFolder": ["/a"]})",
         R"({"launchCount": 18446744073709551615})",
         R"({"hasShownIntro": {}, "launchCount": true})",
     };
@@ -67,6 +73,7 @@ TEST_F(PreferencesTest, ValuesOfTheWrongTypeReadAsDefaults) {
         EXPECT_FALSE(preferences.hasShownIntro()) << text;
         EXPECT_EQ(preferences.launchCount(), 0) << text;
         EXPECT_FALSE(preferences.useList()) << text;
+        EXPECT_EQ(preferences.saveFolder(), "") << text;
         EXPECT_TRUE(setAside(file.parent_path()).empty()) << "a readable file stays: " << text;
     }
     // Keys written by someone else survive our writes.
