@@ -1,18 +1,23 @@
 // The editor's export, its share panel, and saving and opening compositions.
 #include <QClipboard>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDrag>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <chrono>
 #include <iostream>
 
 #include "app/PropertyUpdate.h"
+#include "editor/ExportCopy.h"
 #include "editor/ExportFile.h"
 #include "editor/MainThread.h"
 #include "editor/MockupDetailsViewModel.h"
 #include "editor/SaveTarget.h"
 #include "editor/SlotPicture.h"
 #include "platform/ImageCache.h"
+#include "platform/Preferences.h"
 #include "platform/Telemetry.h"
 #include "render/AssetCache.h"
 #include "render/CompositionFile.h"
@@ -82,12 +87,22 @@ void MockupDetailsViewModel::finishExport(std::optional<Result<std::filesystem::
     }
     m_exportedFile = QUrl::fromLocalFile(QString::fromStdString(written->value().string()));
     Q_EMIT exportedFileChanged();
+    updateProperty(this, m_savedMessage, QString(), &MockupDetailsViewModel::savedMessageChanged);
     setShowSharePanel(true);
     Q_EMIT exportFinished(true);
 }
 
+QUrl MockupDetailsViewModel::saveFolder() const {
+    const std::filesystem::path last =
+        m_services.preferences ? m_services.preferences->saveFolder() : std::filesystem::path();
+    if (!last.empty() && std::filesystem::is_directory(last)) {
+        return QUrl::fromLocalFile(QString::fromStdString(last.string()));
+    }
+    return picturesFolder();
+}
+
 QUrl MockupDetailsViewModel::suggestedSaveFile() const {
-    return QUrl::fromLocalFile(picturesFolder().toLocalFile() + "/" + exportedFileName());
+    return QUrl::fromLocalFile(saveFolder().toLocalFile() + "/" + exportedFileName());
 }
 
 QUrl MockupDetailsViewModel::suggestedCompositionFile() const {
@@ -106,7 +121,45 @@ bool MockupDetailsViewModel::saveExportAs(const QUrl& target) {
         setPictureMessage(saveFailureMessage(QStringLiteral("The picture"), copied.error()));
         return false;
     }
+    if (m_services.preferences &&
+        m_services.preferences->setSaveFolder(path->parent_path()).has_value()) {
+        Q_EMIT saveFolderChanged();
+    }
     return true;
+}
+
+bool MockupDetailsViewModel::saveToPictures() {
+    if (m_exportedFile.isEmpty()) {
+        return false;
+    }
+    const QString exported = m_exportedFile.toLocalFile();
+    const std::filesystem::path target = freeFileName(
+        picturesFolder().toLocalFile().toStdString(),
+        picturesFileBase(QString::fromStdString(m_mockup.title), QDateTime::currentDateTime()),
+        QFileInfo(exported).suffix());
+    const auto copied = copyFileAtomically(exported.toStdString(), target);
+    if (!copied) {
+        setPictureMessage(saveFailureMessage(QStringLiteral("The picture"), copied.error()));
+        return false;
+    }
+    updateProperty(this, m_savedMessage,
+                   QStringLiteral("Saved to %1").arg(QString::fromStdString(target.string())),
+                   &MockupDetailsViewModel::savedMessageChanged);
+    return true;
+}
+
+void MockupDetailsViewModel::dragExport() {
+    auto data = exportDragData(m_exportedFile.toLocalFile());
+    if (!data) {
+        return;
+    }
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    // Qt deletes the drag, and its data with it, when the drag ends.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    drag->setPixmap(
+        QPixmap::fromImage(picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->exec(Qt::CopyAction);
 }
 
 void MockupDetailsViewModel::copyExportToClipboard() {

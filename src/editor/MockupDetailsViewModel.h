@@ -100,13 +100,18 @@ class MockupDetailsViewModel : public QObject {
     /// The file of the last export, shown in the share panel.
     Q_PROPERTY(QUrl exportedFile READ exportedFile NOTIFY exportedFileChanged)
     Q_PROPERTY(QString exportedFileName READ exportedFileName NOTIFY exportedFileChanged)
-    /// Where "Save As..." suggests to save the export: its name in the Pictures folder.
+    /// Where "Save As..." suggests to save the export: its name in saveFolder.
     Q_PROPERTY(QUrl suggestedSaveFile READ suggestedSaveFile NOTIFY exportedFileChanged)
     Q_PROPERTY(QUrl suggestedCompositionFile READ suggestedCompositionFile CONSTANT)
     Q_PROPERTY(bool showSharePanel READ showSharePanel WRITE setShowSharePanel NOTIFY
                    showSharePanelChanged)
     /// Where "Save As..." starts: the user's Pictures folder.
     Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
+    /// Where "Save As..." starts for the export: the folder the user last saved one to while it
+    /// exists, else the Pictures folder.
+    Q_PROPERTY(QUrl saveFolder READ saveFolder NOTIFY saveFolderChanged)
+    /// Where the last "Save to Pictures" of this export went; empty before one.
+    Q_PROPERTY(QString savedMessage READ savedMessage NOTIFY savedMessageChanged)
 
     // Configuration fields the sections bind to; each write ends with a preview request.
     Q_PROPERTY(bool flip READ flip WRITE setFlip NOTIFY configurationChanged)
@@ -216,6 +221,8 @@ public:
     bool showSharePanel() const { return m_showSharePanel; }
     void setShowSharePanel(bool show);
     static QUrl picturesFolder();
+    QUrl saveFolder() const;
+    QString savedMessage() const { return m_savedMessage; }
 
     /// The name of the background slot in the picture functions below.
     static constexpr const char* kBackgroundSlot = "background";
@@ -247,6 +254,13 @@ public:
     /// added to a name without one), replacing it whole; whether it worked (else pictureMessage
     /// says why).
     Q_INVOKABLE bool saveExportAs(const QUrl& target);
+    /// Copies the last export into the Pictures folder (made when missing), named after the
+    /// mockup and the time; whether it worked (savedMessage says where it went, else
+    /// pictureMessage why it did not).
+    Q_INVOKABLE bool saveToPictures();
+    /// Drags the last export out of the window: its file URL and its picture. Returns when the
+    /// drag ends.
+    Q_INVOKABLE void dragExport();
     Q_INVOKABLE void copyExportToClipboard();
     Q_INVOKABLE void openExport();
     /// Where exports are written (a private folder of the user's by default).
@@ -297,6 +311,8 @@ Q_SIGNALS:
     void pictureMessageChanged();
     void hasUnsavedChangesChanged();
     void exportedFileChanged();
+    void saveFolderChanged();
+    void savedMessageChanged();
     void showSharePanelChanged();
     /// A load ended; `succeeded` tells how.
     void loadFinished(bool succeeded);
@@ -335,6 +351,7 @@ private:
     QString m_pictureMessage;
     QUrl m_exportedFile;
     bool m_showSharePanel = false;
+    QString m_savedMessage;
     std::filesystem::path m_exportFolder;
     // Slot thumbnails of the current pictures, so an edit elsewhere does not redo them.
     struct Thumbnail {

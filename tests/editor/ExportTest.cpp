@@ -4,11 +4,14 @@
 
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 
 #include "EditorSupport.h"
+#include "common/ReadFile.h"
 #include "editor/ExportFile.h"
+#include "editor/FileChoice.h"
 #include "platform/Resources.h"
 #include "render/Renderer.h"
 
@@ -171,6 +174,65 @@ TEST_F(ExportTest, ARenderWithoutAnImageSendsTheFailureSignal) {
     EXPECT_EQ(countSignals("render_mockup_failed"), 1);
     EXPECT_EQ(countSignals("export_mockup"), 0);
     EXPECT_EQ(editor->configuration().maxRenderSize, 1400.0);
+}
+
+TEST_F(ExportTest, SaveToPicturesMakesAMissingFolderAndNamesTheFileAfterTheMockup) {
+    serveSample();
+    auto editor = this->editor("iphone-12-desk");
+    editor->setExportFolder(exportFolder());
+    ASSERT_TRUE(appear(*editor));
+    EXPECT_FALSE(editor->saveToPictures()) << "saved before anything was exported";
+    ASSERT_TRUE(exportNow(*editor));
+    const std::filesystem::path pictures =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+    std::filesystem::remove_all(pictures);
+
+    ASSERT_TRUE(editor->saveToPictures());
+    ASSERT_TRUE(editor->saveToPictures()) << "a second save must not replace the first";
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        saved.push_back(entry.path());
+    }
+    ASSERT_EQ(saved.size(), 2u);
+    const ByteVector exported = readFileContents(exportFolder() / "mockup.jpg").value();
+    for (const auto& file : saved) {
+        const std::string name = file.filename().string();
+        EXPECT_TRUE(name.starts_with(editor->mockup().title + " 20")) << name;
+        EXPECT_TRUE(name.ends_with(".jpg")) << name;
+        EXPECT_EQ(readFileContents(file).value_or(ByteVector{}), exported) << name;
+    }
+    const QString message = editor->savedMessage();
+    EXPECT_TRUE(message.startsWith("Saved to " + QString::fromStdString(pictures.string() + "/")))
+        << message.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(message.mid(9).toStdString())) << message.toStdString();
+
+    // The next export has not been saved anywhere yet.
+    ASSERT_TRUE(exportNow(*editor));
+    EXPECT_EQ(editor->savedMessage(), "");
+}
+
+TEST_F(ExportTest, SaveAsStartsInTheLastFolderSavedToWhileItExists) {
+    serveSample();
+    auto editor = this->editor("iphone-12-desk");
+    editor->setExportFolder(exportFolder());
+    ASSERT_TRUE(appear(*editor));
+    ASSERT_TRUE(exportNow(*editor));
+    EXPECT_EQ(editor->saveFolder(), FileChoice::picturesFolder());
+
+    const auto folder = m_home.path() / "shared" / "mockups";
+    QSignalSpy moved(editor.get(), &MockupDetailsViewModel::saveFolderChanged);
+    ASSERT_TRUE(editor->saveExportAs(
+        QUrl::fromLocalFile(QString::fromStdString((folder / "poster.jpg").string()))));
+    EXPECT_EQ(moved.count(), 1);
+    const QUrl remembered = QUrl::fromLocalFile(QString::fromStdString(folder.string()));
+    EXPECT_EQ(editor->saveFolder(), remembered);
+    EXPECT_EQ(editor->suggestedSaveFile(),
+              QUrl::fromLocalFile(QString::fromStdString((folder / "mockup.jpg").string())));
+    // The next editor, as after a restart, starts there too.
+    EXPECT_EQ(this->editor("iphone-13")->saveFolder(), remembered);
+
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(editor->saveFolder(), FileChoice::picturesFolder());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// "Reset" and "Export", or the rendering row while a preview renders.
+// "Reset", "Export" and, once there is an export, "Share" (the share panel of the last export),
+// or the rendering row while a preview renders.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -45,6 +46,14 @@ Item {
             symbol: "square.and.arrow.down"
             color: "#34c759"
             onClicked: root.editor.exportMockup()
+        }
+        BarButton {
+            objectName: "shareButton"
+            visible: root.editor.exportedFileName !== ""
+            text: "Share"
+            symbol: "photo"
+            color: "#007aff"
+            onClicked: root.editor.showSharePanel = true
         }
     }
 

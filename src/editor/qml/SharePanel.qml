@@ -1,4 +1,6 @@
-// What to do with an export: save a copy, copy it to the clipboard, or open it.
+// What to do with an export: drag it out, save a copy (to a chosen file or, in one click, to
+// Pictures), copy it to the clipboard, or open it. The editor's "Share" button brings the last
+// export back here until the next one.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -16,12 +18,20 @@ Dialog {
     modal: true
     title: "Export"
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Every export is written to the same name: the preview is emptied and set again so that
+    // it reads the new file.
+    property url previewSource: root.editor.exportedFile
+
     onClosed: editor.showSharePanel = false
     Connections {
         target: root.editor
         function onShowSharePanelChanged() {
             if (root.editor.showSharePanel)
                 root.open()
+        }
+        function onExportedFileChanged() {
+            root.previewSource = ""
+            root.previewSource = root.editor.exportedFile
         }
     }
     background: Rectangle {
@@ -31,6 +41,24 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 8
+        Image {
+            objectName: "exportPreview"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 140
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            cache: false
+            sourceSize.height: 280
+            source: root.previewSource
+            // Dragged into another app, the picture goes as its file and as image data.
+            DragHandler {
+                target: null
+                onActiveChanged: {
+                    if (active)
+                        root.editor.dragExport()
+                }
+            }
+        }
         Label {
             Layout.fillWidth: true
             text: root.editor.exportedFileName
@@ -43,6 +71,21 @@ Dialog {
             text: "Save As..."
             symbol: "square.and.arrow.down.on.square"
             onClicked: saveDialog.open()
+        }
+        ShareButton {
+            objectName: "saveToPicturesButton"
+            text: "Save to Pictures"
+            symbol: "photo.on.rectangle.angled"
+            onClicked: root.editor.saveToPictures()
+        }
+        Label {
+            objectName: "savedMessage"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: root.editor.savedMessage
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+            color: Looks.systemGray
         }
         ShareButton {
             objectName: "copyButton"
@@ -78,7 +121,7 @@ Dialog {
         objectName: "saveExport"
         title: "Save As"
         suffix: root.editor.exportedFileName.replace(/.*\./, "")
-        currentFolder: root.editor.picturesFolder
+        currentFolder: root.editor.saveFolder
         suggestedFile: root.editor.suggestedSaveFile
         onChosen: file => {
             if (root.editor.saveExportAs(file))
