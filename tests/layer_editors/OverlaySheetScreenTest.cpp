@@ -114,15 +114,21 @@ TEST_F(OverlaySheetScreen, TextSheetStoresTheLayerOnCheckmarkAndSaysWhenTheFontI
     }
 }
 
-TEST_F(OverlaySheetScreen, TheTextSheetsColourWellOpensAColourPicker) {
+TEST_F(OverlaySheetScreen, TheTextSheetsColourWellsOpenAColourPicker) {
     showWindow(kSizes[1].width, kSizes[1].height);
     QPointer<QObject> sheet = openSheet("openTextEditor", "");
     ASSERT_TRUE(sheet && settle(sheet));
-    click("textColorWell");
-    ASSERT_TRUE(waitFor([&] { return find("colorPicker") != nullptr; })) << "no colour picker";
-    screenshot("text-sheet-textColorWell");
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return find("colorPicker") == nullptr; }));
+    click("backgroundSwitch");  // the box's well is live only with a box
+    // The box's well ends the last row, where the scroll bars lie.
+    for (const QString well : {"backgroundColorWell", "textColorWell"}) {
+        click(well);
+        ASSERT_TRUE(waitFor([&] { return find("colorPicker") != nullptr; }))
+            << well.toStdString() << " opened nothing";
+        screenshot("text-sheet-" + well);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return find("colorPicker") == nullptr; }));
+        QTest::qWait(400);  // the picker's closing transition, which still takes clicks
+    }
 }
 
 TEST_F(OverlaySheetScreen, LogoSheetShowsARefusalAndStoresTheLayerOnCheckmark) {

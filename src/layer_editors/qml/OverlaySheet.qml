@@ -98,6 +98,11 @@ SheetPopup {
             id: controlScroll
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(controlColumn.implicitHeight, sheet.availableHeight * 0.62)
+            // The scroll bars lie over the content: nothing scrolls sideways, and the controls
+            // stay clear of the vertical bar, so a colour well at the end of a row (the last
+            // row, too) takes its own clicks.
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+            rightPadding: ScrollBar.vertical.width
             contentWidth: availableWidth
             clip: true
             ColumnLayout {
