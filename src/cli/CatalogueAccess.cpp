@@ -53,8 +53,9 @@ Result<LoadedCatalogue> loadCatalogue(const std::string& catalogue) {
                            std::make_shared<FolderImageSource>(folder), nullptr};
 }
 
-void prefetchMockup(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err) {
-    const bool terminal = isatty(STDERR_FILENO) == 1;
+void prefetchMockup(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err,
+                    bool quiet) {
+    const bool terminal = !quiet && isatty(STDERR_FILENO) == 1;
     DownloaderFetcher fetcher(downloader, [&err, terminal](DownloadProgress progress) {
         if (terminal) {
             err << "\rdownloading images " << progress.done << "/" << progress.total << std::flush;
@@ -66,8 +67,8 @@ void prefetchMockup(const Mockup& mockup, ImageDownloader& downloader, std::ostr
     if (terminal) {
         err << '\n';
     }
-    if (!fetched) {
-        err << "warning: some images of mockup \"" << mockup.id << "\" could not be downloaded\n";
+    if (!fetched && !quiet) {
+        err << "warning: some images of the mockup could not be downloaded (" << mockup.id << ")\n";
     }
 }
 

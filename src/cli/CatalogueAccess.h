@@ -31,7 +31,8 @@ bool isServiceUrl(std::string_view text);
 [[nodiscard]] Result<LoadedCatalogue> loadCatalogue(const std::string& catalogue);
 
 /// Downloads the mockup's images into the image cache, with a progress line on a terminal;
-/// a warning on `err` when some could not be downloaded.
-void prefetchMockup(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err);
+/// a warning on `err` when some could not be downloaded. `quiet` leaves both out.
+void prefetchMockup(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err,
+                    bool quiet = false);
 
 }  // namespace corvisto::cli

@@ -16,6 +16,7 @@
 
 #include "catalogue/MockupDecoder.h"
 #include "catalogue/MockupQueries.h"
+#include "cli/CatalogueAccess.h"
 #include "cli/Command.h"
 #include "cli/Completion.h"
 #include "common/ReadFile.h"
@@ -158,71 +159,6 @@ Outcome<RenderArguments> parseArguments(const std::vector<std::string>& argument
     return parsed;
 }
 
-bool isServiceUrl(std::string_view text) {
-    return text.starts_with("http://") || text.starts_with("https://");
-}
-
-/// The catalogue's mockups and the store their images are read from.
-struct LoadedCatalogue {
-    std::vector<Mockup> mockups;
-    std::shared_ptr<const ImageSource> images;
-    /// Set for a catalogue service: the downloader that brings a mockup's images in.
-    std::shared_ptr<ImageDownloader> downloader;
-};
-
-Outcome<LoadedCatalogue> loadCatalogue(const std::string& catalogue) {
-    if (isServiceUrl(catalogue)) {
-        auto options = CatalogueClientOptions::defaults();
-        options.baseUrl = catalogue;
-        auto mockups = CVHelper::loadMockups("all", options).get();
-        if (!mockups) {
-            return failure(mockups.error().domain + " " + std::to_string(mockups.error().code) +
-                           ": " + mockups.error().message);
-        }
-        auto cache = std::make_shared<ImageCache>(ImageCache::defaultFolder());
-        DownloaderOptions downloads;
-        // Only pictures that decode to their last pixel enter the cache.
-        downloads.isUsable = decodesCompletely;
-        auto downloader = std::make_shared<ImageDownloader>(
-            cache, std::make_shared<CurlTransport>(), std::move(downloads));
-        return LoadedCatalogue{std::move(*mockups), cache, downloader};
-    }
-    const std::filesystem::path file = catalogue;
-    const auto bytes = readFileContents(file);
-    if (!bytes) {
-        return failure(bytes.error().message);
-    }
-    auto response = decodeMockupsResponse(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!response) {
-        return failure("the catalogue " + file.string() +
-                       " does not decode: " + response.error().message);
-    }
-    // Relative image URLs name files beside the catalogue.
-    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
-    return LoadedCatalogue{std::move(response->mockups),
-                           std::make_shared<FolderImageSource>(folder), nullptr};
-}
-
-/// Downloads the mockup's images into the image cache, with a progress line on a terminal.
-void prefetch(const Mockup& mockup, ImageDownloader& downloader, std::ostream& err, bool quiet) {
-    const bool terminal = !quiet && isatty(STDERR_FILENO) == 1;
-    DownloaderFetcher fetcher(downloader, [&err, terminal](DownloadProgress progress) {
-        if (terminal) {
-            err << "\rdownloading images " << progress.done << "/" << progress.total << std::flush;
-        }
-    });
-    std::promise<bool> done;
-    CVHelper::prefetchImages(mockup, fetcher, [&done](bool fetched) { done.set_value(fetched); });
-    const bool fetched = done.get_future().get();
-    if (terminal) {
-        err << '\n';
-    }
-    if (!fetched && !quiet) {
-        err << "warning: some images of the mockup could not be downloaded\n";
-    }
-}
-
 Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, const Mockup& mockup,
                                              const ImageSource& images) {
     MockupRenderConfiguration configuration;
@@ -306,11 +242,11 @@ std::unique_ptr<HeldImageSource> holdPictures(const Mockup& mockup, LoadedCatalo
                                               const CommandContext& context) {
     const auto urls = CVHelper::prefetchUrls(mockup);
     if (catalogue.downloader) {
-        prefetch(mockup, *catalogue.downloader, context.err, context.quiet);
+        prefetchMockup(mockup, *catalogue.downloader, context.err, context.quiet);
     }
     auto held = std::make_unique<HeldImageSource>(*catalogue.images, urls);
     if (catalogue.downloader && !held->missing().empty()) {
-        prefetch(mockup, *catalogue.downloader, context.err, context.quiet);
+        prefetchMockup(mockup, *catalogue.downloader, context.err, context.quiet);
         held = std::make_unique<HeldImageSource>(*catalogue.images, urls);
     }
     return held;
@@ -346,7 +282,7 @@ Outcome<Written> run(const CommandContext& context) {
     }
     auto catalogue = loadCatalogue(arguments->catalogue);
     if (!catalogue) {
-        return tl::unexpected(catalogue.error());
+        return failure(catalogue.error().message);
     }
     const auto mockup =
         std::find_if(catalogue->mockups.begin(), catalogue->mockups.end(),
