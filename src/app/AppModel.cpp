@@ -37,7 +37,8 @@ AppModel::AppModel(AppServices services, QObject* parent)
     , m_config(new MockupViewConfig(this))
     , m_browser(new MockupsViewModel(m_config, m_services, this))
     , m_info(new InfoViewModel(m_services.downloader->cache(), this))
-    , m_intro(new IntroViewModel(this)) {
+    , m_intro(new IntroViewModel(this))
+    , m_importFrame(new ImportFrameViewModel(m_config, m_services.ownFrames, this)) {
     // Left-behind work can only be offered for a mockup the catalogue lists.
     connect(m_config, &MockupViewConfig::mockupsChanged, this, &AppModel::recoverableChanged);
     connect(m_browser, &MockupsViewModel::loadFinished, this, [this](bool succeeded) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/AppServices.h"
+#include "app/ImportFrameViewModel.h"
 #include "app/InfoViewModel.h"
 #include "app/IntroViewModel.h"
 #include "app/MockupViewConfig.h"
@@ -33,6 +34,7 @@ class AppModel : public QObject {
     Q_PROPERTY(corvisto::MockupsViewModel* browser READ browser CONSTANT)
     Q_PROPERTY(corvisto::InfoViewModel* info READ info CONSTANT)
     Q_PROPERTY(corvisto::IntroViewModel* intro READ intro CONSTANT)
+    Q_PROPERTY(corvisto::ImportFrameViewModel* importFrame READ importFrame CONSTANT)
     /// Where the window opens: where the user left it on this screen, else sized for it.
     Q_PROPERTY(QRect windowGeometry READ windowGeometry CONSTANT)
     /// Pictures opened with the app, waiting for the next mockup the user opens.
@@ -50,6 +52,7 @@ public:
     MockupsViewModel* browser() const { return m_browser; }
     InfoViewModel* info() const { return m_info; }
     IntroViewModel* intro() const { return m_intro; }
+    ImportFrameViewModel* importFrame() const { return m_importFrame; }
     QRect windowGeometry() const;
     int waitingPictureCount() const { return static_cast<int>(m_waitingPictures.size()); }
     QString openMessage() const { return m_openMessage; }
@@ -100,6 +103,7 @@ private:
     MockupsViewModel* m_browser;
     InfoViewModel* m_info;
     IntroViewModel* m_intro;
+    ImportFrameViewModel* m_importFrame;
     bool m_catalogueLoaded = false;
     /// Files opened before the catalogue was there.
     QStringList m_filesBeforeCatalogue;

@@ -3,8 +3,10 @@
 
 #include <QThreadPool>
 #include <future>
+#include <iostream>
 
 #include "editor/RecoveryCopy.h"
+#include "frames/LocalCatalogue.h"
 #include "platform/HttpTransport.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
@@ -19,23 +21,44 @@ namespace {
 // Decoded thumbnails live in the scene graph; the cache's memory part would only duplicate them.
 constexpr std::size_t kMemoryCostLimit = 1;
 
+/// The service's mockups followed by the user's own; a damaged local catalogue costs only
+/// the user's own mockups, with the reason on standard error.
+Result<std::vector<Mockup>> withOwnFrames(Result<std::vector<Mockup>> service,
+                                          const std::filesystem::path& ownFrames) {
+    if (!service) {
+        return service;
+    }
+    auto own = frames::LocalCatalogue(ownFrames).load();
+    if (!own) {
+        std::cerr << "could not read your own mockups: " << own.error().message << '\n';
+        return service;
+    }
+    for (Mockup& mockup : frames::withFileUrls(std::move(*own), ownFrames)) {
+        service->push_back(std::move(mockup));
+    }
+    return service;
+}
+
 // The catalogue client answers through a future; a pool thread waits for it so that the
 // callback runs without the main thread ever blocking.
-CatalogueLoad catalogueLoadFrom(std::string baseUrl) {
-    return [baseUrl = std::move(baseUrl)](CatalogueCallback done) {
-        auto options = CatalogueClientOptions::defaults();
-        options.baseUrl = baseUrl;
-        auto answer = std::make_shared<std::future<Result<std::vector<Mockup>>>>(
-            CVHelper::loadMockups("all", std::move(options)));
-        QThreadPool::globalInstance()->start(
-            [answer, done = std::move(done)] { done(answer->get()); });
-    };
+CatalogueLoad catalogueLoadFrom(std::string baseUrl, std::filesystem::path ownFrames) {
+    return
+        [baseUrl = std::move(baseUrl), ownFrames = std::move(ownFrames)](CatalogueCallback done) {
+            auto options = CatalogueClientOptions::defaults();
+            options.baseUrl = baseUrl;
+            auto answer = std::make_shared<std::future<Result<std::vector<Mockup>>>>(
+                CVHelper::loadMockups("all", std::move(options)));
+            QThreadPool::globalInstance()->start([answer, ownFrames, done = std::move(done)] {
+                done(withOwnFrames(answer->get(), ownFrames));
+            });
+        };
 }
 
 AppServices makeServices(std::shared_ptr<Preferences> preferences,
                          std::shared_ptr<KeyValueStore> store,
                          const std::filesystem::path& cacheFolder, std::string catalogueBaseUrl,
-                         std::filesystem::path recoveryFolder) {
+                         std::filesystem::path recoveryFolder,
+                         const std::filesystem::path& ownFrames) {
     auto cache = std::make_shared<ImageCache>(cacheFolder, kMemoryCostLimit);
     DownloaderOptions downloads;
     // Only pictures that decode to their last pixel enter the cache.
@@ -43,21 +66,23 @@ AppServices makeServices(std::shared_ptr<Preferences> preferences,
     return AppServices{std::move(preferences), std::move(store),
                        std::make_shared<ImageDownloader>(std::move(cache), defaultHttpTransport(),
                                                          std::move(downloads)),
-                       catalogueLoadFrom(std::move(catalogueBaseUrl)), std::move(recoveryFolder)};
+                       catalogueLoadFrom(std::move(catalogueBaseUrl), ownFrames),
+                       std::move(recoveryFolder), ownFrames};
 }
 
 }  // namespace
 
 AppServices AppServices::forUser(const std::string& catalogueBaseUrl) {
     return makeServices(std::make_shared<Preferences>(), std::make_shared<KeyValueStore>(),
-                        ImageCache::defaultFolder(), catalogueBaseUrl, RecoveryCopy::defaultRoot());
+                        ImageCache::defaultFolder(), catalogueBaseUrl, RecoveryCopy::defaultRoot(),
+                        frames::LocalCatalogue::defaultFolder());
 }
 
 AppServices AppServices::inFolder(const std::filesystem::path& folder,
                                   const std::string& catalogueBaseUrl) {
     return makeServices(std::make_shared<Preferences>(folder / "preferences.json"),
                         std::make_shared<KeyValueStore>(folder / "store.json"), folder / "images",
-                        catalogueBaseUrl, folder / "recovery");
+                        catalogueBaseUrl, folder / "recovery", folder / "frames");
 }
 
 }  // namespace corvisto

@@ -35,6 +35,11 @@ MockupsViewModel::MockupsViewModel(MockupViewConfig* config, AppServices service
     , m_launchCount(m_services.preferences->launchCount())
     , m_useList(m_services.preferences->useList()) {
     connect(m_config, &MockupViewConfig::searchTextChanged, this, &MockupsViewModel::filterMockups);
+    // An imported frame joins the loaded mockups without a new load.
+    connect(m_config, &MockupViewConfig::mockupsChanged, this, [this] {
+        updateSubCategories();
+        filterMockups();
+    });
 }
 
 QStringList MockupsViewModel::categorySymbols() {
@@ -91,7 +96,7 @@ void MockupsViewModel::filterMockups() {
 }
 
 void MockupsViewModel::updateSubCategories() {
-    m_subCategories->setTags(subCategoriesOf(m_config->selectedCategoryTag()));
+    m_subCategories->setTags(subCategoriesOf(m_config->selectedCategoryTag(), m_config->mockups()));
 }
 
 void MockupsViewModel::selectCategory(int value) {
@@ -186,8 +191,6 @@ void MockupsViewModel::finishLoad(Result<std::vector<Mockup>> result,
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     Telemetry::send("load_mockups", {{"duration", durationText(elapsed.count())}});
     m_config->setMockups(std::move(*result));
-    updateSubCategories();
-    filterMockups();
     m_config->setIsLoading(false);
     if (!m_hasShownIntro) {
         setShowIntro(true);

@@ -30,11 +30,17 @@ ApplicationWindow {
         initialItem: browserPage
     }
 
+    /// Opens "Import Frame…"; a new sheet each time, as sheets are destroyed when they close.
+    function openImportFrame() {
+        importFrameSheet.createObject(window).open()
+    }
+
     MockupsView {
         id: browserPage
         browser: window.app.browser
         info: window.app.info
         intro: window.app.intro
+        onImportFrameRequested: window.openImportFrame()
         onMockupOpened: mockupId => window.showEditor(window.app.openEditor(mockupId))
     }
 
@@ -50,6 +56,27 @@ ApplicationWindow {
     Component {
         id: editorPage
         MockupDetailsView {}
+    }
+
+    Component {
+        id: importFrameSheet
+        ImportFrameView {
+            model: window.app.importFrame
+        }
+    }
+
+    // A device picture dropped on the browser, or pasted there, opens "Import Frame…" with it.
+    DropArea {
+        objectName: "frameDropArea"
+        anchors.fill: parent
+        enabled: stack.depth === 1 && !window.app.config.isLoading
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return
+            window.app.importFrame.openFile(drop.urls[0].toString())
+            window.openImportFrame()
+            drop.accept()
+        }
     }
 
     Connections {
@@ -97,6 +124,15 @@ ApplicationWindow {
         sequences: ["Ctrl+F"]
         enabled: !window.app.config.isLoading && stack.depth === 1
         onActivated: browserPage.focusSearch()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Paste]
+        enabled: !window.app.config.isLoading && stack.depth === 1
+        onActivated: {
+            if (window.app.importFrame.paste())
+                window.openImportFrame()
+        }
     }
 
     Shortcut {

@@ -18,6 +18,7 @@ Page {
                                            && browser.filteredMockups.count === 0
 
     signal mockupOpened(string mockupId, string title)
+    signal importFrameRequested
 
     function focusSearch() {
         if (compact)
@@ -79,6 +80,14 @@ Page {
                 config: root.config
                 visible: !root.compact
                 Layout.preferredWidth: 280
+            }
+            ToolButton {
+                objectName: "importFrameButton"
+                icon.source: "image://symbol/plus.app"
+                Accessible.name: "Import Frame…"
+                ToolTip.text: "Import Frame…"
+                ToolTip.visible: hovered
+                onClicked: root.importFrameRequested()
             }
             ToolButton {
                 objectName: "infoButton"
