@@ -32,7 +32,7 @@ protected:
     }
 
     static bool examined(const ImportFrameViewModel& importer) {
-        return waitFor([&] { return !importer.busy() && importer.pictureSize().isValid(); });
+        return waitFor([&] { return !importer.busy() && !importer.pictureSize().isEmpty(); });
     }
 
     static QPointF corner(const ImportFrameViewModel& importer, int screen, int corner) {
@@ -80,7 +80,7 @@ TEST_F(ImportFrameTest, ImportAdjustSaveFindInTheBrowserAndRender) {
     importer.save();
     ASSERT_TRUE(waitFor([&] { return saved.count() > 0; })) << importer.message().toStdString();
     EXPECT_EQ(saved.at(0).at(0).toString(), "my-flow-phone");
-    EXPECT_FALSE(importer.pictureSize().isValid()) << "the sheet starts afresh";
+    EXPECT_TRUE(importer.pictureSize().isEmpty()) << "the sheet starts afresh";
 
     // The browser shows it at once, in its category under "My frames".
     EXPECT_EQ(app.config()->selectedCategoryTag(), "smartphone");
@@ -131,7 +131,7 @@ TEST_F(ImportFrameTest, APictureThatDoesNotDecodeIsRefused) {
     importer.openBytes(QByteArray("not a picture"), "notes");
     ASSERT_TRUE(waitFor([&] { return !importer.busy(); }));
     EXPECT_TRUE(importer.message().startsWith("The file is not a picture"));
-    EXPECT_FALSE(importer.pictureSize().isValid());
+    EXPECT_TRUE(importer.pictureSize().isEmpty());
 }
 
 }  // namespace
