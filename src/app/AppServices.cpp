@@ -63,11 +63,15 @@ AppServices makeServices(std::shared_ptr<Preferences> preferences,
     DownloaderOptions downloads;
     // Only pictures that decode to their last pixel enter the cache.
     downloads.isUsable = decodesCompletely;
-    return AppServices{std::move(preferences), std::move(store),
+    // The user's own mockups name their pictures by file URLs; nothing else may.
+    downloads.fileFolders = {ownFrames};
+    return AppServices{std::move(preferences),
+                       std::move(store),
                        std::make_shared<ImageDownloader>(std::move(cache), defaultHttpTransport(),
                                                          std::move(downloads)),
                        catalogueLoadFrom(std::move(catalogueBaseUrl), ownFrames),
-                       std::move(recoveryFolder), ownFrames};
+                       std::move(recoveryFolder),
+                       ownFrames};
 }
 
 }  // namespace

@@ -1,18 +1,12 @@
-#include <algorithm>
 #include <system_error>
 
+#include "common/FolderBounds.h"
 #include "platform/ImageSource.h"
 
 namespace corvisto {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
-
-bool isInside(const std::filesystem::path& folder, const std::filesystem::path& candidate) {
-    auto [folderEnd, candidateIt] =
-        std::mismatch(folder.begin(), folder.end(), candidate.begin(), candidate.end());
-    return folderEnd == folder.end();
-}
 
 }  // namespace
 
@@ -32,7 +26,7 @@ std::optional<std::filesystem::path> FolderImageSource::resolve(const std::strin
         return std::nullopt;
     }
     auto path = std::filesystem::weakly_canonical(m_folder / key, error);
-    if (error || !isInside(m_folder, path) || !std::filesystem::is_regular_file(path, error)) {
+    if (error || !liesInside(m_folder, path) || !std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
     return path;

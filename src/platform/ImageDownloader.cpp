@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/FolderBounds.h"
 #include "platform/ImageSniff.h"
 #include "platform/Settings.h"
 
@@ -76,10 +77,17 @@ std::optional<std::filesystem::path> pathOfFileUrl(std::string_view url) {
     return std::filesystem::path(decoded);
 }
 
-Result<SharedBytes> readLocalFile(const std::string& url, std::uint64_t maxBytes) {
+Result<SharedBytes> readLocalFile(const std::string& url,
+                                  const std::vector<std::filesystem::path>& folders,
+                                  std::uint64_t maxBytes) {
     const auto path = pathOfFileUrl(url);
     if (!path) {
         return tl::unexpected(downloadError(DownloadError::UnsupportedUrl, "bad file URL " + url));
+    }
+    if (std::none_of(folders.begin(), folders.end(),
+                     [&](const auto& folder) { return liesInside(folder, *path); })) {
+        return tl::unexpected(downloadError(DownloadError::UnsupportedUrl,
+                                            "file URL outside the allowed folders: " + url));
     }
     std::error_code error;
     const auto size = std::filesystem::file_size(*path, error);
@@ -294,9 +302,7 @@ private:
     /// The URL's bytes, from a usable cache entry or fetched and stored.
     Result<SharedBytes> obtain(const std::string& url, const CancelFlag& cancelled) {
         const Scheme scheme = schemeOf(url);
-        if (scheme == Scheme::Other ||
-            (scheme == Scheme::File &&
-             m_options.fileUrls == DownloaderOptions::FileUrls::Refused)) {
+        if (scheme == Scheme::Other) {
             return tl::unexpected(
                 downloadError(DownloadError::UnsupportedUrl, "unsupported URL " + url));
         }
@@ -313,7 +319,8 @@ private:
             return tl::unexpected(downloadError(DownloadError::Cancelled, "cancelled " + url));
         }
         EntryInfo fromServer;
-        auto fetched = scheme == Scheme::File ? readLocalFile(url, m_options.limits.maxBodyBytes)
+        auto fetched = scheme == Scheme::File ? readLocalFile(url, m_options.fileFolders,
+                                                              m_options.limits.maxBodyBytes)
                                               : fetchHttp(url, cancelled, fromServer);
         if (!fetched) {
             return fetched;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -21,7 +22,7 @@ namespace corvisto {
 inline constexpr const char* kDownloadDomain = "download";
 
 enum class DownloadError : long {
-    UnsupportedUrl = 1,  ///< not http or https (or file, where allowed)
+    UnsupportedUrl = 1,  ///< not http or https (or a file in an allowed folder)
     HttpStatus = 2,      ///< the server answered with a status other than 200
     NotAnImage = 3,      ///< the bytes failed the image check
     Cancelled = 4,
@@ -37,8 +38,9 @@ struct DownloaderOptions {
     std::size_t parallelTransfers = 4;
     /// Limits of one image transfer; maxBodyBytes defaults to settings::maxImageBytes().
     HttpLimits limits = defaultLimits();
-    /// File URLs are read only where the catalogue itself came from a local file.
-    enum class FileUrls { Refused, Allowed } fileUrls = FileUrls::Refused;
+    /// Folders whose files "file://" URLs may name, such as the user's own mockups; none by
+    /// default, so that a catalogue from the network never reads the user's files.
+    std::vector<std::filesystem::path> fileFolders;
     /// Checks downloaded bytes (unusable ones are never stored) and cached entries that lack
     /// their info or no longer have its length (an unusable one counts as missing and is
     /// fetched again). Entries stored with their info passed it then and are only sniffed.

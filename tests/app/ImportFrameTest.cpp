@@ -97,7 +97,10 @@ TEST_F(ImportFrameTest, ImportAdjustSaveFindInTheBrowserAndRender) {
 
     std::unique_ptr<MockupDetailsViewModel> editor(app.openEditor("my-flow-phone"));
     ASSERT_TRUE(editor);
+    QSignalSpy editorLoaded(editor.get(), &MockupDetailsViewModel::loadFinished);
     editor->appear();
+    ASSERT_TRUE(waitFor([&] { return editorLoaded.count() > 0; }));
+    ASSERT_TRUE(editorLoaded.at(0).at(0).toBool()) << "the frame's own pictures were not read";
     ASSERT_TRUE(waitFor([&] {
         return editor->hasPreview() && !editor->isRendering() && !app.config()->isLoading();
     }));

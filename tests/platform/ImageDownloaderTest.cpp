@@ -347,24 +347,40 @@ TEST_F(ImageDownloaderTest, DestroyingTheDownloaderCancelsPendingWork) {
     task->cancel();  // the task may outlive its downloader
 }
 
-TEST_F(ImageDownloaderTest, FileUrlsAreReadOnlyWhenAllowed) {
+TEST_F(ImageDownloaderTest, FileUrlsAreReadOnlyInsideTheAllowedFolders) {
     const auto picture = dir.write("local catalogue/frame 1.png", imageFor("local"));
-    const std::string fileUrl = "file://" + picture.parent_path().string() + "/frame%201.png";
+    const auto outside = dir.write("elsewhere/secret.png", imageFor("secret"));
+    std::filesystem::create_symlink(outside, dir.path() / "local catalogue/link.png");
+    const std::string folderUrl = "file://" + picture.parent_path().string();
+    const std::string fileUrl = folderUrl + "/frame%201.png";
     const auto refused = prefetch(*downloader(options()), {fileUrl});
     ASSERT_EQ(refused.failures.size(), 1u);
     EXPECT_EQ(refused.failures[0].second.code, static_cast<long>(DownloadError::UnsupportedUrl));
 
     auto allowed = options();
-    allowed.fileUrls = DownloaderOptions::FileUrls::Allowed;
+    allowed.fileFolders = {picture.parent_path()};
     auto fetcher = downloader(allowed);
     const auto read = prefetch(*fetcher, {fileUrl});
     EXPECT_TRUE(read.succeeded()) << read.failures.at(0).second.message;
     ASSERT_TRUE(cache->bytes(fileUrl));
     EXPECT_EQ(**cache->bytes(fileUrl), testing::toBytes(imageFor("local")));
 
-    const auto missing = prefetch(*fetcher, {"file:///nonexistent/frame.png"});
-    ASSERT_EQ(missing.failures.size(), 1u);
-    EXPECT_EQ(missing.failures[0].second.code, static_cast<long>(DownloadError::LocalFile));
+    const struct {
+        std::string url;
+        DownloadError error;
+    } failing[] = {
+        {folderUrl + "/missing.png", DownloadError::LocalFile},
+        {"file://" + outside.string(), DownloadError::UnsupportedUrl},
+        {folderUrl + "/../elsewhere/secret.png", DownloadError::UnsupportedUrl},
+        {folderUrl + "/%2E%2E/elsewhere/secret.png", DownloadError::UnsupportedUrl},
+        {folderUrl + "/link.png", DownloadError::UnsupportedUrl},
+    };
+    for (const auto& each : failing) {
+        const auto result = prefetch(*fetcher, {each.url});
+        ASSERT_EQ(result.failures.size(), 1u) << each.url;
+        EXPECT_EQ(result.failures[0].second.code, static_cast<long>(each.error)) << each.url;
+        EXPECT_FALSE(cache->bytes(each.url)) << each.url;
+    }
 }
 
 TEST_F(ImageDownloaderTest, SingleLoadsDeliverTheBytes) {
