@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "app/MockupViewConfig.h"
 #include "app/PropertyUpdate.h"
@@ -27,6 +30,15 @@ frames::ScreenCorners cornersOf(const std::array<QPointF, 4>& points) {
 QString qString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+/// The categories a frame may join (ids as the catalogue has them) and their names.
+constexpr std::pair<std::string_view, std::string_view> kCategories[] = {
+    {"smartphone", "Phone"},
+    {"ipad", "Tablet"},
+    {"mac", "Computer"},
+    {"watch", "Watch"},
+    {"multiple-devices", "Several devices"},
+};
 
 QString foundMessage(std::size_t count) {
     if (count == 1) {
@@ -73,17 +85,33 @@ void ImportFrameViewModel::setCategory(const QString& category) {
     updateProperty(this, m_category, category, &ImportFrameViewModel::categoryChanged);
 }
 
-QStringList ImportFrameViewModel::categories() {
-    return {QStringLiteral("smartphone"), QStringLiteral("ipad"), QStringLiteral("mac"),
-            QStringLiteral("watch"), QStringLiteral("multiple-devices")};
+QStringList ImportFrameViewModel::categoryNames() {
+    QStringList names;
+    for (const auto& [id, name] : kCategories) {
+        names.append(qString(name));
+    }
+    return names;
+}
+
+int ImportFrameViewModel::categoryIndex() const {
+    const auto found =
+        std::find_if(std::begin(kCategories), std::end(kCategories),
+                     [&](const auto& each) { return qString(each.first) == m_category; });
+    return found == std::end(kCategories) ? -1 : static_cast<int>(found - std::begin(kCategories));
+}
+
+void ImportFrameViewModel::setCategoryIndex(int index) {
+    if (index >= 0 && index < static_cast<int>(std::size(kCategories))) {
+        setCategory(qString(kCategories[index].first));
+    }
 }
 
 bool ImportFrameViewModel::canSave() const {
     return m_raster && !m_screens.empty() && !m_busy && !m_title.trimmed().isEmpty();
 }
 
-void ImportFrameViewModel::openFile(const QString& file) {
-    const QString path = QUrl::fromUserInput(file, {}, QUrl::AssumeLocalFile).toLocalFile();
+void ImportFrameViewModel::openFile(const QUrl& file) {
+    const QString path = file.toLocalFile();
     examine(
         [path = path.toStdString()] {
             auto bytes = readFileContents(path);
@@ -107,7 +135,7 @@ bool ImportFrameViewModel::paste() {
     }
     if (data && data->hasUrls() && !data->urls().isEmpty() &&
         data->urls().constFirst().isLocalFile()) {
-        openFile(data->urls().constFirst().toLocalFile());
+        openFile(data->urls().constFirst());
         return true;
     }
     return false;

@@ -45,7 +45,9 @@ class ImportFrameViewModel : public QObject {
     Q_PROPERTY(QVariantList screens READ screens NOTIFY screensChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
-    Q_PROPERTY(QStringList categories READ categories CONSTANT)
+    /// The categories' names as the category box lists them, and the chosen one's place there.
+    Q_PROPERTY(QStringList categoryNames READ categoryNames CONSTANT)
+    Q_PROPERTY(int categoryIndex READ categoryIndex WRITE setCategoryIndex NOTIFY categoryChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
 
 public:
@@ -61,11 +63,13 @@ public:
     void setTitle(const QString& title);
     QString category() const { return m_category; }
     void setCategory(const QString& category);
-    static QStringList categories();
+    static QStringList categoryNames();
+    int categoryIndex() const;
+    void setCategoryIndex(int index);
     bool canSave() const;
 
-    /// A picture file; a plain path is taken as well as a file: URL.
-    Q_INVOKABLE void openFile(const QString& file);
+    /// A picture file on this computer.
+    Q_INVOKABLE void openFile(const QUrl& file);
     /// An encoded picture, as a drop or a paste delivers it; `name` gives the default title.
     Q_INVOKABLE void openBytes(const QByteArray& bytes, const QString& name);
     /// The clipboard's picture or picture file; false when it holds neither.

@@ -60,12 +60,13 @@ TEST_F(ImportFrameTest, ImportAdjustSaveFindInTheBrowserAndRender) {
     AppModel app(services());
     ASSERT_TRUE(loaded(app));
     ImportFrameViewModel& importer = *app.importFrame();
-    importer.openFile(writePicture("Flow Phone.png"));
+    importer.openFile(QUrl::fromLocalFile(writePicture("Flow Phone.png")));
     ASSERT_TRUE(examined(importer));
     ASSERT_EQ(importer.screens().size(), 1);
     EXPECT_EQ(importer.message(), "Found 1 screen. Drag its corners to adjust it.");
     EXPECT_EQ(importer.title(), "Flow Phone");
     EXPECT_EQ(importer.category(), "smartphone");
+    EXPECT_EQ(importer.categoryNames().at(importer.categoryIndex()), "Phone");
     const QPointF topLeft = corner(importer, 0, 0);
     EXPECT_NEAR(topLeft.x(), 229.6, 1.5);
     EXPECT_NEAR(topLeft.y(), 49.6, 1.5);
@@ -114,7 +115,7 @@ TEST_F(ImportFrameTest, ImportAdjustSaveFindInTheBrowserAndRender) {
 TEST_F(ImportFrameTest, WithoutScreensTheUserPlacesTheCornersByHand) {
     AppModel app(services());
     ImportFrameViewModel& importer = *app.importFrame();
-    importer.openFile(QUrl::fromLocalFile(writePicture("back.png", true)).toString());
+    importer.openFile(QUrl::fromLocalFile(writePicture("back.png", true)));
     ASSERT_TRUE(examined(importer));
     EXPECT_TRUE(importer.message().startsWith("No screen found"))
         << importer.message().toStdString();

@@ -11,10 +11,11 @@ SheetPopup {
 
     required property ImportFrameViewModel model
     property int selectedScreen: 0
-    readonly property size pictureSize: model.pictureSize
-    readonly property real pixelScale: pictureSize.width > 0
-                                       ? Math.min(area.width / pictureSize.width,
-                                                  area.height / pictureSize.height) : 1
+    readonly property real pictureWidth: model.pictureSize.width
+    readonly property real pictureHeight: model.pictureSize.height
+    readonly property real pixelScale: pictureWidth > 0
+                                       ? Math.min(area.width / pictureWidth,
+                                                  area.height / pictureHeight) : 1
 
     objectName: "importFrameSheet"
     closePolicy: Popup.NoAutoClose
@@ -30,16 +31,19 @@ SheetPopup {
 
     component CornerHandle: Rectangle {
         id: handle
-        required property int screen
-        required property int corner
         required property point point
+        property real pixelScale: 1
+        property bool selected
         property point start
-        x: point.x * root.pixelScale - width / 2
-        y: point.y * root.pixelScale - height / 2
+        signal picked
+        /// Dragged to (`x`, `y`) picture pixels.
+        signal moved(real x, real y)
+        x: point.x * pixelScale - width / 2
+        y: point.y * pixelScale - height / 2
         width: 22
         height: 22
         radius: 11
-        color: root.selectedScreen === screen ? Looks.systemBlue : "#8e8e93"
+        color: selected ? Looks.systemBlue : "#8e8e93"
         border.color: "white"
         border.width: 2
         DragHandler {
@@ -49,18 +53,17 @@ SheetPopup {
             onActiveChanged: {
                 if (active) {
                     handle.start = handle.point
-                    root.selectedScreen = handle.screen
+                    handle.picked()
                 }
             }
             onActiveTranslationChanged: {
                 if (active)
-                    root.model.moveCorner(handle.screen, handle.corner,
-                                          handle.start.x + activeTranslation.x / root.pixelScale,
-                                          handle.start.y + activeTranslation.y / root.pixelScale)
+                    handle.moved(handle.start.x + activeTranslation.x / handle.pixelScale,
+                                 handle.start.y + activeTranslation.y / handle.pixelScale)
             }
         }
         TapHandler {
-            onTapped: root.selectedScreen = handle.screen
+            onTapped: handle.picked()
         }
     }
 
@@ -90,7 +93,7 @@ SheetPopup {
             Button {
                 objectName: "addScreenButton"
                 text: qsTr("Add Screen")
-                enabled: root.pictureSize.width > 0
+                enabled: root.pictureWidth > 0
                 onClicked: {
                     root.model.addScreen()
                     root.selectedScreen = root.model.screens.length - 1
@@ -132,7 +135,7 @@ SheetPopup {
             }
             Label {
                 anchors.centerIn: parent
-                visible: root.pictureSize.width <= 0 && !root.model.busy
+                visible: root.pictureWidth <= 0 && !root.model.busy
                 text: qsTr("Open, drop or paste a picture of a device.")
                 color: Looks.systemGray
             }
@@ -142,27 +145,32 @@ SheetPopup {
                 objectName: "importPicture"
                 x: Math.round((area.width - width) / 2)
                 y: Math.round((area.height - height) / 2)
-                width: root.pictureSize.width * root.pixelScale
-                height: root.pictureSize.height * root.pixelScale
-                visible: root.pictureSize.width > 0
+                width: root.pictureWidth * root.pixelScale
+                height: root.pictureHeight * root.pixelScale
+                visible: root.pictureWidth > 0
 
                 PictureView {
                     anchors.fill: parent
                     image: root.model.picture
                 }
 
+                // One delegate per screen, kept while its corners move: a drag in progress
+                // would end if its handle were made anew.
                 Repeater {
-                    model: root.model.screens
+                    model: root.model.screens.length
+                    // Delegates reach the sheet by id; Qt 6.4's qmllint cannot tell that they may.
+                    // qmllint disable unqualified
                     delegate: Item {
                         id: screenItem
-                        required property var modelData
                         required property int index
+                        readonly property var corners: root.model.screens[index]
+                        readonly property bool selected: root.selectedScreen === index
                         anchors.fill: parent
 
                         Canvas {
                             anchors.fill: parent
-                            property var corners: screenItem.modelData
-                            property bool selected: root.selectedScreen === screenItem.index
+                            property var corners: screenItem.corners
+                            property bool selected: screenItem.selected
                             property real scale: root.pixelScale
                             onCornersChanged: requestPaint()
                             onSelectedChanged: requestPaint()
@@ -170,7 +178,8 @@ SheetPopup {
                             onPaint: {
                                 const context = getContext("2d")
                                 context.reset()
-                                const scale = root.pixelScale
+                                if (!corners)
+                                    return
                                 context.beginPath()
                                 context.moveTo(corners[0].x * scale, corners[0].y * scale)
                                 for (let i = 1; i < 4; ++i)
@@ -189,9 +198,11 @@ SheetPopup {
                             delegate: CornerHandle {
                                 required property int index
                                 objectName: "corner" + screenItem.index + "_" + index
-                                screen: screenItem.index
-                                corner: index
-                                point: screenItem.modelData[index]
+                                point: screenItem.corners ? screenItem.corners[index] : Qt.point(0, 0)
+                                pixelScale: root.pixelScale
+                                selected: screenItem.selected
+                                onPicked: root.selectedScreen = screenItem.index
+                                onMoved: (x, y) => root.model.moveCorner(screenItem.index, index, x, y)
                             }
                         }
                     }
@@ -216,9 +227,9 @@ SheetPopup {
             }
             ComboBox {
                 objectName: "importCategory"
-                model: root.model.categories
-                currentIndex: root.model.categories.indexOf(root.model.category)
-                onActivated: index => root.model.category = root.model.categories[index]
+                model: root.model.categoryNames
+                currentIndex: root.model.categoryIndex
+                onActivated: index => root.model.categoryIndex = index
             }
         }
     }
@@ -226,6 +237,6 @@ SheetPopup {
     PhotoPicker {
         id: picker
         title: qsTr("Choose a Device Picture")
-        onAccepted: root.model.openFile(selectedFile.toString())
+        onAccepted: root.model.openFile(selectedFile)
     }
 }

@@ -30,9 +30,18 @@ ApplicationWindow {
         initialItem: browserPage
     }
 
-    /// Opens "Import Frame…"; a new sheet each time, as sheets are destroyed when they close.
+    /// The open "Import Frame…" sheet; null while none is open.
+    property Popup importSheet: null
+
+    /// Opens "Import Frame…", unless it is open; a new sheet each time, as sheets are destroyed
+    /// when they close.
     function openImportFrame() {
-        importFrameSheet.createObject(window).open()
+        if (importSheet)
+            return
+        importSheet = importFrameSheet.createObject(window, {
+            "model": window.app.importFrame
+        }) as Popup
+        importSheet.open()
     }
 
     MockupsView {
@@ -60,9 +69,7 @@ ApplicationWindow {
 
     Component {
         id: importFrameSheet
-        ImportFrameView {
-            model: window.app.importFrame
-        }
+        ImportFrameView {}
     }
 
     // A device picture dropped on the browser, or pasted there, opens "Import Frame…" with it.
@@ -73,7 +80,7 @@ ApplicationWindow {
         onDropped: drop => {
             if (!drop.hasUrls)
                 return
-            window.app.importFrame.openFile(drop.urls[0].toString())
+            window.app.importFrame.openFile(drop.urls[0])
             window.openImportFrame()
             drop.accept()
         }
@@ -127,7 +134,7 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: [StandardKey.Paste]
+        sequences: [StandardKey.Paste] // qmllint disable unqualified
         enabled: !window.app.config.isLoading && stack.depth === 1
         onActivated: {
             if (window.app.importFrame.paste())
