@@ -7,6 +7,10 @@
 namespace corvisto::frames {
 namespace {
 
+/// How far, as a share of the screen's shortest side, corners may move from where they were
+/// found and still keep the detected outline.
+constexpr double kNudge = 0.1;
+
 std::array<PointD, 4> pointsOf(const ScreenCorners& q) {
     return {q.tl, q.tr, q.br, q.bl};
 }
@@ -60,6 +64,37 @@ double outsideBy(const std::array<PointD, 4>& q, PointD p) {
     return worst;
 }
 
+/// How a placed screen's mask is drawn.
+enum class Outline {
+    Detected,            ///< as detected: the corners were left where they were found
+    DetectedWithinQuad,  ///< the detected outline cut by the quadrilateral: corners nudged
+    Quad,                ///< the quadrilateral alone: placed by hand or moved far
+};
+
+double shortestSide(const ScreenCorners& q) {
+    const auto p = pointsOf(q);
+    double shortest = 1e300;
+    for (std::size_t i = 0; i < 4; ++i) {
+        shortest =
+            std::min(shortest, std::hypot(p[(i + 1) % 4].x - p[i].x, p[(i + 1) % 4].y - p[i].y));
+    }
+    return shortest;
+}
+
+Outline outlineOf(const ScreenCorners& screen, const ScreenDetection& detection) {
+    Outline outline = Outline::Quad;
+    for (const DetectedScreen& found : detection.screens) {
+        if (sameCorners(found.corners, screen, 1.0)) {
+            return Outline::Detected;
+        }
+        // A corner dragged a little keeps the rounded corners, notch and island found there.
+        if (sameCorners(found.corners, screen, kNudge * shortestSide(found.corners))) {
+            outline = Outline::DetectedWithinQuad;
+        }
+    }
+    return outline;
+}
+
 }  // namespace
 
 bool sameCorners(const ScreenCorners& a, const ScreenCorners& b, double tolerance) {
@@ -77,25 +112,22 @@ std::vector<std::uint8_t> maskForScreens(int width, int height,
                                          const std::vector<ScreenCorners>& screens,
                                          const ScreenDetection* detection) {
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height, 0);
+    const bool usable = detection && detection->width == width && detection->height == height;
     for (const ScreenCorners& screen : screens) {
-        const bool detected = detection && detection->width == width &&
-                              detection->height == height &&
-                              std::any_of(detection->screens.begin(), detection->screens.end(),
-                                          [&](const DetectedScreen& found) {
-                                              return sameCorners(found.corners, screen, 1.0);
-                                          });
+        const Outline outline = usable ? outlineOf(screen, *detection) : Outline::Quad;
         const auto quad = pointsOf(screen);
         const Box box = boxOf(screen, width, height, 1.0);
         for (int y = box.y0; y < box.y1; ++y) {
             for (int x = box.x0; x < box.x1; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * width + x;
                 const double outside = outsideBy(quad, {x + 0.5, y + 0.5});
-                std::uint8_t value = 0;
-                if (detected) {
+                const auto covered = static_cast<std::uint8_t>(
+                    std::lround(std::clamp(0.5 - outside, 0.0, 1.0) * 255));
+                std::uint8_t value = covered;
+                if (outline == Outline::Detected) {
                     value = outside <= 1.0 ? detection->mask[i] : 0;
-                } else {
-                    value = static_cast<std::uint8_t>(
-                        std::lround(std::clamp(0.5 - outside, 0.0, 1.0) * 255));
+                } else if (outline == Outline::DetectedWithinQuad) {
+                    value = std::min(detection->mask[i], covered);
                 }
                 mask[i] = std::max(mask[i], value);
             }

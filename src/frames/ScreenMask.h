@@ -10,8 +10,10 @@ namespace corvisto::frames {
 
 /// One grey value per pixel of a `width` × `height` picture, 255 where a screen shows. A
 /// screen whose corners are within a pixel of a detected one keeps the detected outline
-/// (rounded corners, notch); any other screen, moved or placed by hand, is its quadrilateral
-/// with anti-aliased edges. `detection` may be null when nothing was detected.
+/// (rounded corners, notch); one whose corners were nudged (each within a tenth of the
+/// detected screen's shortest side) keeps that outline where it lies inside its new
+/// quadrilateral; any other screen, placed by hand or moved far, is its quadrilateral with
+/// anti-aliased edges. `detection` may be null when nothing was detected.
 std::vector<std::uint8_t> maskForScreens(int width, int height,
                                          const std::vector<ScreenCorners>& screens,
                                          const ScreenDetection* detection);
