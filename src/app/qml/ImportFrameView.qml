@@ -227,6 +227,7 @@ SheetPopup {
             }
             ComboBox {
                 objectName: "importCategory"
+                implicitContentWidthPolicy: ComboBox.WidestText
                 model: root.model.categoryNames
                 currentIndex: root.model.categoryIndex
                 onActivated: index => root.model.categoryIndex = index
