@@ -26,8 +26,8 @@ for file in bin/corvisto bin/corvisto-app bin/corvisto-catalogue-server \
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/mime/packages/$app_id.xml share/icons/hicolor/scalable/apps/$app_id.svg \
     share/icons/hicolor/48x48/apps/$app_id.png share/icons/hicolor/256x256/apps/$app_id.png \
-    share/man/man1/corvisto.1 share/man/man1/corvisto-app.1 \
-    share/man/man1/corvisto-catalogue-server.1 share/bash-completion/completions/corvisto \
+    share/man/man1/corvisto.1.gz share/man/man1/corvisto-app.1.gz \
+    share/man/man1/corvisto-catalogue-server.1.gz share/bash-completion/completions/corvisto \
     share/zsh/vendor-completions/_corvisto; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done

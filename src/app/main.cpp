@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -82,6 +83,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Corvisto");
     QGuiApplication::setDesktopFileName("org.corvisto.Corvisto");
+    // The installed icon, so that title bars and task lists under X11 show it too.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme("org.corvisto.Corvisto"));
     QGuiApplication::setApplicationVersion(
         QString::fromStdString(corvisto::settings::appVersionText()));
     QQuickStyle::setStyle("Material");
