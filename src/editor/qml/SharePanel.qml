@@ -84,7 +84,7 @@ Dialog {
             visible: text !== ""
             text: root.editor.savedMessage
             textFormat: Text.PlainText
-            wrapMode: Text.WrapAnywhere
+            wrapMode: Text.Wrap
             color: Looks.systemGray
         }
         ShareButton {
