@@ -365,7 +365,8 @@ Result<void> LocalCatalogue::exportTo(const std::filesystem::path& target) const
         if (!bytes) {
             return tl::unexpected(bytes.error());
         }
-        if (auto written = writeFileAtomically(target / name, *bytes, SyncToDisk::No); !written) {
+        // Served from there, perhaps by another user's server: made as the user's other files.
+        if (auto written = writeOutputFile(target / name, *bytes); !written) {
             return tl::unexpected(written.error());
         }
     }

@@ -2,6 +2,7 @@
 // beside them, refusals, and an export the real catalogue server serves as it is.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -160,8 +161,13 @@ TEST_F(LocalCatalogueTest, TheExportIsServedAsItIsByTheCatalogueServer) {
     second.shadow = drawn.picture;
     ASSERT_TRUE(m_catalogue.add(drawn.picture, second));
     const auto target = m_folder.path() / "export";
+    const mode_t previousMask = ::umask(022);
     const auto exported = m_catalogue.exportTo(target);
+    ::umask(previousMask);
     ASSERT_TRUE(exported) << exported.error().message;
+    // Readable by a server running as someone else, unlike the private local catalogue.
+    EXPECT_EQ(std::filesystem::status(target / "catalogue.json").permissions(),
+              static_cast<std::filesystem::perms>(0644));
 
     const auto server = testing::CatalogueServerProcess::start(target);
     ASSERT_TRUE(server);
