@@ -47,6 +47,17 @@ QString foundMessage(std::size_t count) {
     return QStringLiteral("Found %1 screens. Drag their corners to adjust them.").arg(count);
 }
 
+/// After the user added or removed a screen.
+QString screensMessage(std::size_t count) {
+    if (count == 0) {
+        return QStringLiteral("No screen. Add one and drag its corners into place.");
+    }
+    if (count == 1) {
+        return QStringLiteral("1 screen. Drag its corners to adjust it.");
+    }
+    return QStringLiteral("%1 screens. Drag their corners to adjust them.").arg(count);
+}
+
 }  // namespace
 
 /// What the thread pool hands back after reading a picture.
@@ -222,6 +233,7 @@ void ImportFrameViewModel::addScreen() {
     screens.push_back({QPointF(w * 0.25, h * 0.25), QPointF(w * 0.75, h * 0.25),
                        QPointF(w * 0.75, h * 0.75), QPointF(w * 0.25, h * 0.75)});
     setScreens(std::move(screens));
+    setMessage(screensMessage(m_screens.size()));
 }
 
 void ImportFrameViewModel::removeScreen(int screen) {
@@ -231,6 +243,7 @@ void ImportFrameViewModel::removeScreen(int screen) {
     auto screens = m_screens;
     screens.erase(screens.begin() + screen);
     setScreens(std::move(screens));
+    setMessage(screensMessage(m_screens.size()));
 }
 
 void ImportFrameViewModel::save() {

@@ -124,9 +124,11 @@ TEST_F(ImportFrameTest, WithoutScreensTheUserPlacesTheCornersByHand) {
     importer.addScreen();
     ASSERT_EQ(importer.screens().size(), 1);
     EXPECT_EQ(corner(importer, 0, 0), QPointF(150, 100));
+    EXPECT_EQ(importer.message(), "1 screen. Drag its corners to adjust it.");
     EXPECT_TRUE(importer.canSave());
     importer.removeScreen(0);
     EXPECT_FALSE(importer.canSave());
+    EXPECT_TRUE(importer.message().startsWith("No screen.")) << importer.message().toStdString();
 }
 
 TEST_F(ImportFrameTest, APictureThatDoesNotDecodeIsRefused) {
