@@ -319,8 +319,22 @@ void paintMask(const PixelView& picture, int factor, const Candidate& screen,
     const int x1 = std::min(picture.width, static_cast<int>(std::ceil(maxX)));
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(picture.height, static_cast<int>(std::ceil(maxY)));
+    // Whether each cell of the current cell row and its eight neighbours are all lit: worked
+    // out once per cell row, not for each of its pixels.
+    const int cx0 = x0 / factor;
+    std::vector<char> interior(static_cast<std::size_t>(std::max(0, x1 - x0)) / factor + 2, 0);
+    int interiorRow = -1;
     for (int y = y0; y < y1; ++y) {
         const int cy = y / factor;
+        if (cy != interiorRow) {
+            interiorRow = cy;
+            for (std::size_t i = 0; i < interior.size(); ++i) {
+                const int cx = cx0 + static_cast<int>(i);
+                interior[i] = lit(cx, cy) && lit(cx - 1, cy) && lit(cx + 1, cy) &&
+                              lit(cx, cy - 1) && lit(cx, cy + 1) && lit(cx - 1, cy - 1) &&
+                              lit(cx + 1, cy - 1) && lit(cx - 1, cy + 1) && lit(cx + 1, cy + 1);
+            }
+        }
         for (int x = x0; x < x1; ++x) {
             const PointD centre{x + 0.5, y + 0.5};
             bool inside = true;
@@ -333,16 +347,13 @@ void paintMask(const PixelView& picture, int factor, const Candidate& screen,
             if (!inside) {
                 continue;
             }
-            const int cx = x / factor;
-            double value = 1.0;
-            const bool interior = lit(cx, cy) && lit(cx - 1, cy) && lit(cx + 1, cy) &&
-                                  lit(cx, cy - 1) && lit(cx, cy + 1) && lit(cx - 1, cy - 1) &&
-                                  lit(cx + 1, cy - 1) && lit(cx - 1, cy + 1) && lit(cx + 1, cy + 1);
-            if (!interior) {
-                value = std::clamp(screen.signal.at(picture, x, y), 0.0, 1.0);
+            std::uint8_t value = 255;
+            if (!interior[static_cast<std::size_t>(x / factor - cx0)]) {
+                value = static_cast<std::uint8_t>(
+                    std::lround(std::clamp(screen.signal.at(picture, x, y), 0.0, 1.0) * 255));
             }
             auto& out = mask[static_cast<std::size_t>(y) * picture.width + x];
-            out = std::max(out, static_cast<std::uint8_t>(std::lround(value * 255)));
+            out = std::max(out, value);
         }
     }
 }
