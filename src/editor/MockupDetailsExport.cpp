@@ -48,9 +48,10 @@ void MockupDetailsViewModel::exportMockup() {
     runInBackground(
         this,
         [mockup = m_mockup, snapshot = std::move(snapshot), images = m_images, assets = m_assets,
-         folder = m_exportFolder, started] {
+         store = m_store, folder = m_exportFolder, started] {
             RenderOptions options;
             options.cache = assets.get();
+            options.store = store.get();
             options.depth = mockup.isTransparent ? ComponentDepth::Sixteen : ComponentDepth::Eight;
             const auto raster = CVHelper::renderMockup(mockup, snapshot, *images, options);
             const std::chrono::duration<double> seconds =

@@ -57,6 +57,7 @@ MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* 
     , m_services(std::move(services))
     , m_images(m_services.downloader->cache())
     , m_assets(std::make_shared<AssetCache>())
+    , m_store(std::make_shared<DecodedPictureStore>(m_images->folder().parent_path() / "decoded"))
     , m_colorSwatches(new ColorSwatchModel(this))
     , m_screenSlots(new ScreenSlotModel(this))
     , m_exportFolder(defaultExportFolder()) {
@@ -67,6 +68,9 @@ MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* 
 }
 
 MockupDetailsViewModel::~MockupDetailsViewModel() {
+    if (m_renderCancelled) {
+        *m_renderCancelled = true;
+    }
     leave();
 }
 
@@ -330,6 +334,13 @@ void MockupDetailsViewModel::requestRender(std::function<void()> completion) {
         return;
     }
     const bool startNow = m_coalescer.request();
+    // A newer request supersedes the running render: stop it, unless no preview has been shown
+    // for a while (then it finishes, so edits in quick succession still show progress).
+    constexpr qint64 kLongestWithoutPreviewMs = 250;
+    if (!startNow && m_renderCancelled && m_sinceShown.isValid() &&
+        m_sinceShown.elapsed() < kLongestWithoutPreviewMs) {
+        *m_renderCancelled = true;
+    }
     if (completion) {
         (startNow ? m_runningCompletions : m_pendingCompletions).push_back(std::move(completion));
     }
@@ -340,12 +351,15 @@ void MockupDetailsViewModel::requestRender(std::function<void()> completion) {
 }
 
 void MockupDetailsViewModel::startRender() {
+    m_renderCancelled = std::make_shared<std::atomic<bool>>(false);
     runInBackground(
         this,
-        [mockup = m_mockup, snapshot = m_configuration, images = m_images,
-         assets = m_assets]() -> std::optional<QImage> {
+        [mockup = m_mockup, snapshot = m_configuration, images = m_images, assets = m_assets,
+         store = m_store, cancelled = m_renderCancelled]() -> std::optional<QImage> {
             RenderOptions options;
             options.cache = assets.get();
+            options.store = store.get();
+            options.cancelled = cancelled.get();
             const auto raster = CVHelper::renderMockup(mockup, snapshot, *images, options);
             if (!raster) {
                 return std::nullopt;
@@ -358,18 +372,28 @@ void MockupDetailsViewModel::startRender() {
 }
 
 void MockupDetailsViewModel::finishRender(std::optional<QImage> image) {
+    const bool superseded = !image && m_renderCancelled && *m_renderCancelled;
     if (image) {
         m_preview = std::move(*image);
-    } else if (m_preview.isNull()) {
+        m_sinceShown.start();
+    } else if (!superseded && m_preview.isNull()) {
         // Without a first preview the editor shows nothing at all; say why.
         setPictureMessage(
             QStringLiteral("This mockup could not be drawn: its pictures are "
                            "damaged or too large. Go back and choose another "
                            "mockup."));
     }
-    ++m_renderCount;
-    Q_EMIT previewChanged();
     auto finished = std::exchange(m_runningCompletions, {});
+    if (superseded) {
+        // The next render covers these requests too.
+        m_pendingCompletions.insert(m_pendingCompletions.begin(),
+                                    std::make_move_iterator(finished.begin()),
+                                    std::make_move_iterator(finished.end()));
+        finished.clear();
+    } else {
+        ++m_renderCount;
+        Q_EMIT previewChanged();
+    }
     if (m_coalescer.finish()) {
         m_runningCompletions = std::exchange(m_pendingCompletions, {});
         startRender();

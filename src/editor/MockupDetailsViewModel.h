@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -342,6 +344,8 @@ private:
     AppServices m_services;
     std::shared_ptr<ImageCache> m_images;
     std::shared_ptr<AssetCache> m_assets;
+    // Catalogue pictures at render sizes, kept on disk beside the downloaded originals.
+    std::shared_ptr<const DecodedPictureStore> m_store;
     MockupRenderConfiguration m_configuration;
     ColorSwatchModel* m_colorSwatches;
     ScreenSlotModel* m_screenSlots;
@@ -361,6 +365,11 @@ private:
     };
     std::vector<Thumbnail> m_thumbnails;
     RenderCoalescer m_coalescer;
+    // Set to stop the running preview render once a newer request supersedes it.
+    std::shared_ptr<std::atomic<bool>> m_renderCancelled;
+    // Since a preview was last shown: a superseded render is stopped only while previews keep
+    // coming, so that a long run of edits still shows some.
+    QElapsedTimer m_sinceShown;
     // Completions of requests the running render covers, then of those the next one covers.
     std::vector<std::function<void()>> m_runningCompletions;
     std::vector<std::function<void()>> m_pendingCompletions;

@@ -131,7 +131,9 @@ TEST_F(MockupDetailsViewModelTest, EditsDuringARenderEndInExactlyOneMoreRenderWi
     }
     ASSERT_TRUE(settle(*editor));
 
-    EXPECT_EQ(editor->renderCount(), before + 2);  // the running one, then one more
+    // The running render, unless the first edit stopped it as superseded, then one more.
+    const int shown = editor->renderCount() - before;
+    EXPECT_TRUE(shown == 1 || shown == 2) << shown << " renders shown";
     EXPECT_EQ(pixelAt(editor->preview(), 0, 0), (Pixel{0, 255, 0, 255}));
 }
 
