@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppServices.h"
-#include "app/MockupViewConfig.h"
 #include "common/CatalogueServerProcess.h"
 #include "common/TempDir.h"
 #include "editor/MockupDetailsViewModel.h"
+#include "ui_support/AppServices.h"
+#include "ui_support/MockupViewConfig.h"
 
 namespace corvisto {
 namespace {

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/PropertyUpdate.h"
 #include "app/SymbolImageProvider.h"
 #include "app/ThumbnailImageProvider.h"
 #include "app/WindowPlacement.h"
@@ -19,6 +18,7 @@
 #include "platform/ImageDownloader.h"
 #include "platform/ImageSniff.h"
 #include "render/CompositionFile.h"
+#include "ui_support/PropertyUpdate.h"
 
 namespace corvisto {
 namespace {

@@ -10,14 +10,14 @@
 #include <QWindow>
 #include <optional>
 
-#include "app/AppServices.h"
 #include "app/ImportFrameViewModel.h"
 #include "app/InfoViewModel.h"
 #include "app/IntroViewModel.h"
-#include "app/MockupViewConfig.h"
 #include "app/MockupsViewModel.h"
 #include "editor/MockupDetailsViewModel.h"
 #include "editor/RecoveryCopy.h"
+#include "ui_support/AppServices.h"
+#include "ui_support/MockupViewConfig.h"
 
 class QQmlApplicationEngine;
 

@@ -9,15 +9,15 @@
 #include <string_view>
 #include <utility>
 
-#include "app/MockupViewConfig.h"
-#include "app/PropertyUpdate.h"
 #include "catalogue/Browsing.h"
 #include "common/ReadFile.h"
-#include "editor/MainThread.h"
-#include "editor/RasterImage.h"
 #include "frames/FramePicture.h"
 #include "frames/LocalCatalogue.h"
 #include "frames/ScreenMask.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/MockupViewConfig.h"
+#include "ui_support/PropertyUpdate.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {

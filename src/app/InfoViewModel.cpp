@@ -1,39 +1,20 @@
 // Cache measuring and clearing off the main thread, with results hopping back to it.
 #include "app/InfoViewModel.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
 #include <iostream>
 
-#include "app/AppLinks.h"
 #include "app/ByteCountText.h"
-#include "app/PropertyUpdate.h"
 #include "platform/ImageCache.h"
 #include "platform/Settings.h"
 #include "platform/Telemetry.h"
+#include "ui_support/AppLinks.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/PropertyUpdate.h"
 
 namespace corvisto {
 namespace {
 
 constexpr const char* kEmptyCacheText = "0 Mb";
-
-// Runs `work` on the pool, then `apply` with its result on the main thread while `owner` lives.
-template <typename Work, typename Apply>
-void runInBackground(QObject* owner, Work work, Apply apply) {
-    QPointer<QObject> guard(owner);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), apply]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, apply, result = std::move(result)]() {
-                if (guard) {
-                    apply(result);
-                }
-            },
-            Qt::QueuedConnection);
-    });
-}
 
 }  // namespace
 
@@ -54,11 +35,11 @@ void InfoViewModel::shown() {
                    &InfoViewModel::appVersionChanged);
     runInBackground(
         this, [cache = m_cache] { return cache->diskSize(); },
-        [this](const Result<std::uint64_t>& size) {
+        [](InfoViewModel& self, const Result<std::uint64_t>& size) {
             if (size) {
-                setCacheSize(QString::fromStdString(fileSizeText(*size)));
+                self.setCacheSize(QString::fromStdString(fileSizeText(*size)));
             }
-            Q_EMIT cacheWorkFinished();
+            Q_EMIT self.cacheWorkFinished();
         });
     Telemetry::send("view_info");
 }
@@ -83,13 +64,13 @@ void InfoViewModel::clearCache() {
     m_cache->clearMemory();
     runInBackground(
         this, [cache = m_cache] { return cache->clearDisk(); },
-        [this](const Result<void>& cleared) {
+        [](InfoViewModel& self, const Result<void>& cleared) {
             if (cleared) {
-                setCacheSize(kEmptyCacheText);
+                self.setCacheSize(kEmptyCacheText);
             } else {
                 std::cerr << "could not clear the image cache: " << cleared.error().message << '\n';
             }
-            Q_EMIT cacheWorkFinished();
+            Q_EMIT self.cacheWorkFinished();
         });
 }
 

@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/AppLinks.h"
-#include "app/PropertyUpdate.h"
 #include "catalogue/Browsing.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Preferences.h"
 #include "platform/Telemetry.h"
+#include "ui_support/AppLinks.h"
+#include "ui_support/PropertyUpdate.h"
 
 namespace corvisto {
 namespace {

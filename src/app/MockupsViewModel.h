@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServices.h"
 #include "app/MockupListModel.h"
-#include "app/MockupViewConfig.h"
 #include "app/TagListModel.h"
+#include "ui_support/AppServices.h"
+#include "ui_support/MockupViewConfig.h"
 
 namespace corvisto {
 

@@ -3,7 +3,6 @@
 // user's app already runs, they are handed to it and this launch ends.
 // --screenshot FILE [--sheet info] [--size WIDTHxHEIGHT] saves the window once the catalogue
 // is shown and quits (a debugging aid for headless machines).
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -25,10 +24,9 @@
 #include "app/AppModel.h"
 #include "app/BundledCatalogue.h"
 #include "app/OnScreenKeyboard.h"
+#include "app/QmlModules.h"
 #include "platform/Settings.h"
 #include "platform/Telemetry.h"
-
-Q_IMPORT_QML_PLUGIN(CorvistoPlugin)
 
 namespace {
 

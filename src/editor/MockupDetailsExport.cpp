@@ -9,10 +9,8 @@
 #include <chrono>
 #include <iostream>
 
-#include "app/PropertyUpdate.h"
 #include "editor/ExportCopy.h"
 #include "editor/ExportFile.h"
-#include "editor/MainThread.h"
 #include "editor/MockupDetailsViewModel.h"
 #include "editor/SaveTarget.h"
 #include "editor/SlotPicture.h"
@@ -21,6 +19,8 @@
 #include "platform/Telemetry.h"
 #include "render/AssetCache.h"
 #include "render/CompositionFile.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/PropertyUpdate.h"
 
 namespace corvisto {
 namespace {

@@ -5,17 +5,17 @@
 #include <QMimeData>
 #include <algorithm>
 
-#include "app/AppLinks.h"
-#include "app/PropertyUpdate.h"
 #include "catalogue/MockupQueries.h"
 #include "editor/FileChoice.h"
 #include "editor/MockupDetailsViewModel.h"
 #include "editor/PasteTarget.h"
-#include "editor/RasterImage.h"
 #include "editor/SlotPicture.h"
 #include "platform/ImageCache.h"
 #include "render/Gradient.h"
 #include "render/PreviewPoint.h"
+#include "ui_support/AppLinks.h"
+#include "ui_support/PropertyUpdate.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {
@@ -104,16 +104,15 @@ void MockupDetailsViewModel::refreshSwatches() {
     m_colorSwatches->setSwatches(std::move(swatches));
     m_colorSwatches->setSelectedColor(color());
     if (const auto frame = baseFrameSize(m_mockup, *m_images)) {
-        updateProperty(this, m_frameSize,
-                       QSize(static_cast<int>(frame->width), static_cast<int>(frame->height)),
-                       &MockupDetailsViewModel::frameSizeChanged);
+        m_document->setFrameSize(
+            QSize(static_cast<int>(frame->width), static_cast<int>(frame->height)));
     }
 }
 
 void MockupDetailsViewModel::refreshSlots() {
     m_colorSwatches->setSelectedColor(color());
-    const SizeD frame{static_cast<double>(m_frameSize.width()),
-                      static_cast<double>(m_frameSize.height())};
+    const SizeD frame{static_cast<double>(frameSize().width()),
+                      static_cast<double>(frameSize().height())};
     std::vector<Thumbnail> thumbnails;
     std::vector<ScreenSlotModel::Slot> slots;
     const auto screens = screenLayers(m_mockup);
@@ -203,16 +202,10 @@ bool MockupDetailsViewModel::putPicture(const QString& slot, ByteVector bytes) {
     return true;
 }
 
-void MockupDetailsViewModel::setBackgroundAdjustments(const ImageAdjustments& adjustments) {
-    edit([&](MockupRenderConfiguration& configuration) {
-        configuration.backgroundImageAdjustments = adjustments;
-    });
-}
-
 QString MockupDetailsViewModel::screenAt(double x, double y) const {
     // Through the render's own geometry: flip, position, rotation and crop move the screens.
-    const SizeD frame{static_cast<double>(m_frameSize.width()),
-                      static_cast<double>(m_frameSize.height())};
+    const SizeD frame{static_cast<double>(frameSize().width()),
+                      static_cast<double>(frameSize().height())};
     const PointD onFrame = RenderGeometry::framePointAt({x, y}, m_configuration, frame, frame);
     if (const auto screen = RenderGeometry::screenAtFramePoint(m_mockup, onFrame)) {
         return QString::fromStdString(*screen);

@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/MockupViewConfig.h"
-#include "app/PropertyUpdate.h"
 #include "catalogue/Browsing.h"
 #include "catalogue/MockupQueries.h"
 #include "editor/ColorThumbnails.h"
 #include "editor/ExportFile.h"
-#include "editor/MainThread.h"
-#include "editor/RasterImage.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Telemetry.h"
 #include "render/AssetCache.h"
 #include "render/Prefetch.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/MockupViewConfig.h"
+#include "ui_support/PropertyUpdate.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {
@@ -52,15 +52,26 @@ void runAll(const std::vector<std::function<void()>>& completions) {
 MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* config,
                                                AppServices services, QObject* parent)
     : QObject(parent)
-    , m_mockup(std::move(mockup))
+    , m_document(new MockupDocument(std::move(mockup), services.downloader->cache(),
+                                    std::make_shared<AssetCache>(), this))
+    , m_mockup(m_document->mockup())
+    , m_configuration(m_document->configuration())
     , m_config(config)
     , m_services(std::move(services))
     , m_images(m_services.downloader->cache())
-    , m_assets(std::make_shared<AssetCache>())
+    , m_assets(m_document->assets())
     , m_store(std::make_shared<DecodedPictureStore>(m_images->folder().parent_path() / "decoded"))
     , m_colorSwatches(new ColorSwatchModel(this))
     , m_screenSlots(new ScreenSlotModel(this))
     , m_exportFolder(defaultExportFolder()) {
+    connect(m_document, &MockupDocument::configurationChanged, this,
+            &MockupDetailsViewModel::configurationChanged);
+    connect(m_document, &MockupDocument::frameSizeChanged, this,
+            &MockupDetailsViewModel::frameSizeChanged);
+    connect(m_document, &MockupDocument::edited, this, [this] {
+        renderPreview();
+        setHasUnsavedChanges(true);
+    });
     connect(this, &MockupDetailsViewModel::configurationChanged, this,
             &MockupDetailsViewModel::refreshSlots);
     connect(this, &MockupDetailsViewModel::configurationChanged, this,
@@ -77,10 +88,6 @@ MockupDetailsViewModel::~MockupDetailsViewModel() {
 void MockupDetailsViewModel::leave() {
     setLoading(false);
     Q_EMIT left();
-}
-
-const ImageSource& MockupDetailsViewModel::images() const {
-    return *m_images;
 }
 
 QString MockupDetailsViewModel::mockupId() const {
@@ -142,25 +149,15 @@ void MockupDetailsViewModel::setLoading(bool loading) {
 
 void MockupDetailsViewModel::change(const std::function<void(MockupRenderConfiguration&)>& change,
                                     bool preview) {
-    change(m_configuration);
-    Q_EMIT configurationChanged();
+    m_document->change(change);
     if (preview) {
         renderPreview();
     }
 }
 
-void MockupDetailsViewModel::edit(const std::function<void(MockupRenderConfiguration&)>& change) {
-    this->change(change, true);
-    setHasUnsavedChanges(true);
-}
-
 void MockupDetailsViewModel::setHasUnsavedChanges(bool unsaved) {
     updateProperty(this, m_hasUnsavedChanges, unsaved,
                    &MockupDetailsViewModel::hasUnsavedChangesChanged);
-}
-
-void MockupDetailsViewModel::setCropRect(const RectD& cropRect) {
-    edit([&](MockupRenderConfiguration& configuration) { configuration.cropRect = cropRect; });
 }
 
 void MockupDetailsViewModel::setFlip(bool flip) {
@@ -239,8 +236,11 @@ void MockupDetailsViewModel::setColor(const QString& color) {
 
 void MockupDetailsViewModel::selectFirstColor() {
     if (!m_mockup.colorVariations.empty()) {
-        m_configuration.color = m_mockup.colorVariations.front().color;
-        Q_EMIT configurationChanged();
+        change(
+            [&](MockupRenderConfiguration& configuration) {
+                configuration.color = m_mockup.colorVariations.front().color;
+            },
+            false);
     }
 }
 
@@ -401,21 +401,6 @@ void MockupDetailsViewModel::finishRender(std::optional<QImage> image) {
         Q_EMIT isRenderingChanged();
     }
     runAll(finished);
-}
-
-void MockupDetailsViewModel::renderFrame(FrameOnlySteps steps,
-                                         std::function<void(std::optional<QImage>)> done) {
-    runInBackground(
-        this,
-        [mockup = m_mockup, snapshot = m_configuration, images = m_images, assets = m_assets,
-         steps]() -> std::optional<QImage> {
-            const auto frame =
-                CVHelper::renderFrameOnly(mockup, snapshot, steps, *images, assets.get());
-            return frame ? toQImage(*frame) : std::nullopt;
-        },
-        [done = std::move(done)](MockupDetailsViewModel&, std::optional<QImage> image) {
-            done(std::move(image));
-        });
 }
 
 // --- Favourites and reset ----------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The editor of one mockup: its render configuration, the asset load, the preview and the
-// screen's flags and alerts. The sheets edit the configuration through it.
+// The editor of one mockup: the asset load, the preview and the screen's flags and alerts,
+// around the document the sheets edit.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -21,8 +21,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppServices.h"
-#include "app/MockupViewConfig.h"
 #include "catalogue/Mockup.h"
 #include "common/Geometry.h"
 #include "common/Result.h"
@@ -31,6 +29,9 @@
 #include "editor/ScreenSlotModel.h"
 #include "render/MockupConfigurations.h"
 #include "render/Renderer.h"
+#include "ui_support/AppServices.h"
+#include "ui_support/MockupDocument.h"
+#include "ui_support/MockupViewConfig.h"
 
 namespace corvisto {
 
@@ -45,6 +46,8 @@ class MockupDetailsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application for one mockup")
+    /// The mockup and its configuration, which the sheets edit.
+    Q_PROPERTY(corvisto::MockupDocument* document READ document CONSTANT)
     Q_PROPERTY(QString mockupId READ mockupId CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool isTransparent READ isTransparent CONSTANT)
@@ -135,20 +138,13 @@ public:
                            QObject* parent = nullptr);
     ~MockupDetailsViewModel() override;
 
-    // --- For the sheets ---------------------------------------------------------------------
-
+    MockupDocument* document() const { return m_document; }
     const Mockup& mockup() const { return m_mockup; }
     const MockupRenderConfiguration& configuration() const { return m_configuration; }
-    /// Applies one edit to the configuration, tells observers, then asks for a preview.
-    void edit(const std::function<void(MockupRenderConfiguration&)>& change);
-    /// The frame-only render of a snapshot of the configuration, off the main thread; `done`
-    /// runs on the main thread (unless the editor is gone by then) with the picture, or
-    /// nothing when the render failed.
-    void renderFrame(FrameOnlySteps steps, std::function<void(std::optional<QImage>)> done);
-    /// The stored catalogue images the renderer reads.
-    const ImageSource& images() const;
-    /// The crop the cropper chose: stored, then a preview.
-    void setCropRect(const RectD& cropRect);
+    /// Applies one edit to the document's configuration; a preview follows.
+    void edit(const std::function<void(MockupRenderConfiguration&)>& change) {
+        m_document->edit(change);
+    }
 
     // --- The screen --------------------------------------------------------------------------
 
@@ -202,7 +198,7 @@ public:
     /// Opens authorUrl() with the desktop's handler.
     Q_INVOKABLE void openAuthorPage() const;
     int screenCount() const;
-    QSize frameSize() const { return m_frameSize; }
+    QSize frameSize() const { return m_document->frameSize(); }
     QImage gradientThumbnail() const;
     QVariant gradientThumbnailVariant() const { return gradientThumbnail(); }
     bool hasBackgroundImage() const { return m_configuration.backgroundImageData != nullptr; }
@@ -246,8 +242,6 @@ public:
     /// Where a paste goes: the selected card's slot, else the first screen still without a
     /// picture of the user's, else screen 1.
     Q_INVOKABLE QString pasteSlot() const;
-    /// Applies new background picture adjustments (from the adjustments sheet).
-    void setBackgroundAdjustments(const ImageAdjustments& adjustments);
 
     /// Renders the composition at export size and writes it to the export folder; then the
     /// share panel opens, or the "Error" alert when the render or the write failed.
@@ -338,7 +332,10 @@ private:
     void setHasUnsavedChanges(bool unsaved);
     void finishExport(std::optional<Result<std::filesystem::path>> written, double seconds);
 
-    Mockup m_mockup;
+    // First: the references below point into it.
+    MockupDocument* m_document;
+    const Mockup& m_mockup;
+    const MockupRenderConfiguration& m_configuration;
     // The window may go first when the app shuts down while the editor still exists.
     QPointer<MockupViewConfig> m_config;
     AppServices m_services;
@@ -346,10 +343,8 @@ private:
     std::shared_ptr<AssetCache> m_assets;
     // Catalogue pictures at render sizes, kept on disk beside the downloaded originals.
     std::shared_ptr<const DecodedPictureStore> m_store;
-    MockupRenderConfiguration m_configuration;
     ColorSwatchModel* m_colorSwatches;
     ScreenSlotModel* m_screenSlots;
-    QSize m_frameSize;
     QImage m_backgroundThumbnail;
     QString m_selectedSlot;
     QString m_pictureMessage;

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "editor/MockupDetailsViewModel.h"
-#include "platform/UserFolders.h"
 #include "render/CompositionFile.h"
 
 namespace corvisto {
@@ -68,10 +67,6 @@ RecoveryCopy::RecoveryCopy(MockupDetailsViewModel* editor, std::filesystem::path
         }
     });
     connect(editor, &MockupDetailsViewModel::left, this, removeCopy);
-}
-
-std::filesystem::path RecoveryCopy::defaultRoot() {
-    return userStateFolder() / "recovery";
 }
 
 std::vector<RecoveryCopy::LeftBehind> RecoveryCopy::leftBehind(const std::filesystem::path& root) {

@@ -24,8 +24,6 @@ public:
 
     RecoveryCopy(MockupDetailsViewModel* editor, std::filesystem::path root);
 
-    /// "recovery" in the user's state folder.
-    static std::filesystem::path defaultRoot();
     /// A copy an earlier run left behind.
     struct LeftBehind {
         std::string mockupId;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QRegion>
 
-#include "editor/MockupDetailsViewModel.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
 namespace {
@@ -12,8 +12,8 @@ const QRectF kWhole(0, 0, 1, 1);
 
 }  // namespace
 
-SizeD baseFrameOf(const MockupDetailsViewModel& editor) {
-    const QSize frame = editor.frameSize();
+SizeD baseFrameOf(const MockupDocument& document) {
+    const QSize frame = document.frameSize();
     return {static_cast<double>(frame.width()), static_cast<double>(frame.height())};
 }
 

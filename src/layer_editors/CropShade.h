@@ -9,10 +9,10 @@
 
 namespace corvisto {
 
-class MockupDetailsViewModel;
+class MockupDocument;
 
 /// The editor's base frame picture size in pixels; zero until its files are loaded.
-SizeD baseFrameOf(const MockupDetailsViewModel& editor);
+SizeD baseFrameOf(const MockupDocument& document);
 
 /// The part of the canvas a crop keeps, as fractions of the canvas (origin top-left); the
 /// whole canvas for no crop (a zero rectangle) or an unknown frame size. `cropRect` is measured

@@ -3,15 +3,15 @@
 
 #include <utility>
 
-#include "editor/MainThread.h"
-#include "editor/MockupDetailsViewModel.h"
-#include "editor/RasterImage.h"
 #include "layer_editors/WorkingCopy.h"
 #include "render/Blur.h"
 #include "render/ColorOperations.h"
 #include "render/GeometricOperations.h"
 #include "render/ImageDecoding.h"
 #include "render/Raster.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/MockupDocument.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {
@@ -71,10 +71,10 @@ void EditImageViewModel::prepared(std::optional<Prepared> prepared) {
     becomeReady();
 }
 
-void EditImageViewModel::openFrame(MockupDetailsViewModel* editor) {
-    QPointer<MockupDetailsViewModel> guard(editor);
+void EditImageViewModel::openFrame(MockupDocument* document) {
+    QPointer<MockupDocument> guard(document);
     const FrameOnlySteps steps{.mirror = true, .crop = true, .adjust = false, .placeAndTurn = true};
-    editor->renderFrame(steps, [this, self = QPointer(this), guard](std::optional<QImage> frame) {
+    document->renderFrame(steps, [this, self = QPointer(this), guard](std::optional<QImage> frame) {
         if (!self || !guard) {
             return;
         }
@@ -93,14 +93,14 @@ void EditImageViewModel::openFrame(MockupDetailsViewModel* editor) {
     });
 }
 
-void EditImageViewModel::openScreen(MockupDetailsViewModel* editor, const QString& layerId) {
-    const auto& screens = editor->configuration().layersConfigDictionary;
+void EditImageViewModel::openScreen(MockupDocument* document, const QString& layerId) {
+    const auto& screens = document->configuration().layersConfigDictionary;
     const auto screen = screens.find(layerId.toStdString());
     if (screen == screens.end()) {
         fail();
         return;
     }
-    QPointer<MockupDetailsViewModel> guard(editor);
+    QPointer<MockupDocument> guard(document);
     start(decoding(screen->second.data), screen->second.adjustments.value_or(ImageAdjustments{}),
           false, [guard, id = screen->first](const ImageAdjustments& adjustments) {
               if (guard) {
@@ -114,9 +114,9 @@ void EditImageViewModel::openScreen(MockupDetailsViewModel* editor, const QStrin
           });
 }
 
-void EditImageViewModel::openBackground(MockupDetailsViewModel* editor) {
-    const auto& configuration = editor->configuration();
-    QPointer<MockupDetailsViewModel> guard(editor);
+void EditImageViewModel::openBackground(MockupDocument* document) {
+    const auto& configuration = document->configuration();
+    QPointer<MockupDocument> guard(document);
     start(decoding(configuration.backgroundImageData),
           configuration.backgroundImageAdjustments.value_or(ImageAdjustments{}), true,
           [guard](const ImageAdjustments& adjustments) {

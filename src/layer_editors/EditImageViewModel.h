@@ -13,10 +13,9 @@
 #include "layer_editors/SheetViewModel.h"
 #include "render/Image.h"
 #include "render/MockupConfigurations.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
-
-class MockupDetailsViewModel;
 
 /// Brightness, contrast, saturation, blur and hue of one picture (the frame, a screen's
 /// picture or the background picture). The preview works on a copy whose longer side is 700
@@ -47,14 +46,14 @@ public:
     void start(PictureLoader load, const ImageAdjustments& start, bool allowBlur,
                Applied didAdjustImage);
 
-    /// The frame of `editor` (flipped, moved, turned and cropped, not adjusted), from its
+    /// The frame of `document` (flipped, moved, turned and cropped, not adjusted), from its
     /// frame adjustments, without blur; "Apply" stores the frame adjustments.
-    Q_INVOKABLE void openFrame(corvisto::MockupDetailsViewModel* editor);
+    Q_INVOKABLE void openFrame(corvisto::MockupDocument* document);
     /// The picture of screen `layerId`, from its adjustments, without blur; "Apply" stores
     /// them in that screen.
-    Q_INVOKABLE void openScreen(corvisto::MockupDetailsViewModel* editor, const QString& layerId);
+    Q_INVOKABLE void openScreen(corvisto::MockupDocument* document, const QString& layerId);
     /// The background picture, from its adjustments, with blur; "Apply" stores them.
-    Q_INVOKABLE void openBackground(corvisto::MockupDetailsViewModel* editor);
+    Q_INVOKABLE void openBackground(corvisto::MockupDocument* document);
 
     /// The five values back to the defaults of new adjustments; the preview follows.
     Q_INVOKABLE void reset();

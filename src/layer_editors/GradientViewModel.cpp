@@ -1,12 +1,12 @@
-// The gradient editor: values, preview and the result stored in the editor.
+// The gradient editor: values, preview and the result stored in the document.
 #include "layer_editors/GradientViewModel.h"
 
 #include <QPointer>
 #include <utility>
 
-#include "editor/MockupDetailsViewModel.h"
-#include "editor/RasterImage.h"
 #include "render/Gradient.h"
+#include "ui_support/MockupDocument.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {
@@ -29,9 +29,9 @@ void GradientViewModel::start(const GradientChoice& choice,
     becomeReady();
 }
 
-void GradientViewModel::open(MockupDetailsViewModel* editor) {
-    const auto& configuration = editor->configuration();
-    QPointer<MockupDetailsViewModel> guard(editor);
+void GradientViewModel::open(MockupDocument* document) {
+    const auto& configuration = document->configuration();
+    QPointer<MockupDocument> guard(document);
     start(GradientChoice::fromColors(configuration.backgroundGradientColors,
                                      configuration.backgroundGradientType),
           [guard](const GradientChoice& choice) {

@@ -9,10 +9,9 @@
 
 #include "layer_editors/GradientChoice.h"
 #include "layer_editors/SheetViewModel.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
-
-class MockupDetailsViewModel;
 
 /// Edits the background gradient: `color1`, `color2` and `gradientType` (1 top to bottom, 2
 /// left to right, 3 radial), previewed at 1200 × 800 pixels. Main thread only.
@@ -36,7 +35,7 @@ public:
                std::function<void(const GradientChoice&)> didSelectGradient);
     /// Starts from the editor's gradient; confirming stores exactly the two colours and the
     /// type in it.
-    Q_INVOKABLE void open(corvisto::MockupDetailsViewModel* editor);
+    Q_INVOKABLE void open(corvisto::MockupDocument* document);
     /// Hands the values to the callback given to start().
     Q_INVOKABLE void confirm();
 

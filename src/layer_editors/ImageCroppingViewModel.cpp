@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "editor/MockupDetailsViewModel.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
 
@@ -18,10 +18,10 @@ void ImageCroppingViewModel::start(const QImage& image, const RectD& cropRect,
     setWindow(CropArithmetic::windowFor(cropRect, image.width(), image.height()));
 }
 
-void ImageCroppingViewModel::open(MockupDetailsViewModel* editor) {
-    QPointer<MockupDetailsViewModel> guard(editor);
+void ImageCroppingViewModel::open(MockupDocument* document) {
+    QPointer<MockupDocument> guard(document);
     const FrameOnlySteps steps{.mirror = true, .crop = false, .adjust = true, .placeAndTurn = true};
-    editor->renderFrame(steps, [this, self = QPointer(this), guard](std::optional<QImage> frame) {
+    document->renderFrame(steps, [this, self = QPointer(this), guard](std::optional<QImage> frame) {
         if (!self || !guard) {
             return;
         }

@@ -13,10 +13,9 @@
 #include <optional>
 
 #include "layer_editors/CropWindow.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
-
-class MockupDetailsViewModel;
 
 /// The image cropper. Geometry is in pixels of the picture, origin top-left; the screen draws
 /// the picture at `scale` points per pixel and hands drag translations back in pixels. Each
@@ -44,7 +43,7 @@ public:
     void start(const QImage& image, const RectD& cropRect, std::function<void(RectD)> didCrop);
     /// Starts on the editor's frame with flip, frame adjustments, position and rotation, from
     /// its crop; confirming stores the crop in it.
-    Q_INVOKABLE void open(corvisto::MockupDetailsViewModel* editor);
+    Q_INVOKABLE void open(corvisto::MockupDocument* document);
 
     /// The window moved by `dx`, `dy` picture pixels from where it was when this drag began.
     Q_INVOKABLE void moveWindow(double dx, double dy);

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "editor/MainThread.h"
+#include "ui_support/MainThread.h"
 
 namespace corvisto {
 

@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "common/ReadFile.h"
-#include "editor/MainThread.h"
-#include "editor/MockupDetailsViewModel.h"
-#include "editor/RasterImage.h"
 #include "layer_editors/CropShade.h"
 #include "layer_editors/LayerList.h"
 #include "layer_editors/OverlayPreview.h"
 #include "layer_editors/OverlaySheetGeometry.h"
 #include "layer_editors/OverlaySheetOpening.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/MockupDocument.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {
@@ -61,25 +61,25 @@ void LogoEditorViewModel::prepared(Prepared prepared) {
     becomeReady();
 }
 
-void LogoEditorViewModel::open(MockupDetailsViewModel* editor, const QString& layerId) {
+void LogoEditorViewModel::open(MockupDocument* document, const QString& layerId) {
     std::optional<LogoLayer> layer;
     if (!layerId.isEmpty()) {
-        if (const LogoLayer* stored =
-                layer_list::findLayer(editor->configuration().logoLayers, layerId.toStdString())) {
+        if (const LogoLayer* stored = layer_list::findLayer(document->configuration().logoLayers,
+                                                            layerId.toStdString())) {
             layer = *stored;
         }
     }
     if (!layer) {
         layer = makeDefaultLogoLayer();
     }
-    QPointer<MockupDetailsViewModel> guard(editor);
+    QPointer<MockupDocument> guard(document);
     // The canvas the render draws overlays on, before its crop: the crop is shown dimmed.
     const FrameOnlySteps allSteps{
         .mirror = true, .crop = false, .adjust = true, .placeAndTurn = true};
-    setKeptArea(keptFraction(editor->configuration().cropRect, baseFrameOf(*editor)));
-    editor->renderFrame(allSteps, [self = QPointer(this), guard,
-                                   layer = layer.value_or(LogoLayer(nullptr))](
-                                      const std::optional<QImage>& frame) mutable {
+    setKeptArea(keptFraction(document->configuration().cropRect, baseFrameOf(*document)));
+    document->renderFrame(allSteps, [self = QPointer(this), guard,
+                                     layer = layer.value_or(LogoLayer(nullptr))](
+                                        const std::optional<QImage>& frame) mutable {
         if (!self || !guard) {
             return;
         }

@@ -17,10 +17,9 @@
 #include "layer_editors/SheetViewModel.h"
 #include "render/Image.h"
 #include "render/MockupConfigurations.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
-
-class MockupDetailsViewModel;
 
 /// One logo layer under edit. Like the text sheet it works on a copy: "checkmark" hands it
 /// over, closing otherwise keeps the edits of a stored layer in place and forgets a new one.
@@ -65,9 +64,9 @@ public:
     /// its starting position.
     void start(const QImage& picture, LogoLayer layer, Added didAddLogo, Kept kept);
 
-    /// Edits the logo layer `layerId` of `editor`, or a new one showing the bundled logo for
+    /// Edits the logo layer `layerId` of `document`, or a new one showing the bundled logo for
     /// "", over the editor's frame-only render with every step applied.
-    Q_INVOKABLE void open(corvisto::MockupDetailsViewModel* editor, const QString& layerId);
+    Q_INVOKABLE void open(corvisto::MockupDocument* document, const QString& layerId);
     /// A picture file (picked or dropped); read and checked off the main thread.
     Q_INVOKABLE void pickFile(const QUrl& file);
     /// Encoded picture bytes (pasted or dropped data).

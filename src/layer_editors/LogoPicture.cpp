@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/RasterImage.h"
 #include "render/GeometricOperations.h"
 #include "render/ImageDecoding.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {

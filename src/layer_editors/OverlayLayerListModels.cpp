@@ -1,7 +1,7 @@
 #include "layer_editors/OverlayLayerListModels.h"
 
-#include "editor/MockupDetailsViewModel.h"
 #include "layer_editors/LayerList.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
 namespace {
@@ -18,10 +18,10 @@ std::vector<std::string> idsOf(const std::vector<Layer>& layers) {
 
 // Removes the layers `layerId` from the list `member` of the editor's configuration.
 template <typename Layer>
-void deleteFrom(MockupDetailsViewModel* editor,
-                std::vector<Layer> MockupRenderConfiguration::*member, const QString& layerId) {
-    if (editor) {
-        editor->edit([&](MockupRenderConfiguration& configuration) {
+void deleteFrom(MockupDocument* document, std::vector<Layer> MockupRenderConfiguration::*member,
+                const QString& layerId) {
+    if (document) {
+        document->edit([&](MockupRenderConfiguration& configuration) {
             layer_list::removeLayer(configuration.*member, layerId.toStdString());
         });
     }
@@ -31,19 +31,19 @@ void deleteFrom(MockupDetailsViewModel* editor,
 
 OverlayLayerListModel::OverlayLayerListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void OverlayLayerListModel::setEditor(MockupDetailsViewModel* editor) {
-    if (editor == m_editor) {
+void OverlayLayerListModel::setDocument(MockupDocument* document) {
+    if (document == m_document) {
         return;
     }
-    if (m_editor) {
-        disconnect(m_editor, nullptr, this, nullptr);
+    if (m_document) {
+        disconnect(m_document, nullptr, this, nullptr);
     }
-    m_editor = editor;
-    if (editor) {
-        connect(editor, &MockupDetailsViewModel::configurationChanged, this,
+    m_document = document;
+    if (document) {
+        connect(document, &MockupDocument::configurationChanged, this,
                 &OverlayLayerListModel::refresh);
     }
-    Q_EMIT editorChanged();
+    Q_EMIT documentChanged();
     refresh();
 }
 
@@ -52,7 +52,7 @@ int OverlayLayerListModel::rowCount(const QModelIndex& parent) const {
 }
 
 void OverlayLayerListModel::refresh() {
-    std::vector<std::string> ids = m_editor ? layerIds() : std::vector<std::string>{};
+    std::vector<std::string> ids = m_document ? layerIds() : std::vector<std::string>{};
     if (ids == m_ids) {
         // Same rows: only their contents may have changed. Rows stay, and so do their
         // alerts.
@@ -75,19 +75,19 @@ void OverlayLayerListModel::refresh() {
 TextLayerListModel::TextLayerListModel(QObject* parent) : OverlayLayerListModel(parent) {}
 
 void TextLayerListModel::deleteLayer(const QString& layerId) {
-    deleteFrom(editor(), &MockupRenderConfiguration::textLayers, layerId);
+    deleteFrom(document(), &MockupRenderConfiguration::textLayers, layerId);
 }
 
 std::vector<std::string> TextLayerListModel::layerIds() const {
-    return idsOf(editor()->configuration().textLayers);
+    return idsOf(document()->configuration().textLayers);
 }
 
 void TextLayerListModel::readRows() {
     m_rows.clear();
-    if (!editor()) {
+    if (!document()) {
         return;
     }
-    for (const TextLayer& layer : editor()->configuration().textLayers) {
+    for (const TextLayer& layer : document()->configuration().textLayers) {
         m_rows.push_back({QString::fromStdString(layer.id), QString::fromStdString(layer.text)});
     }
 }
@@ -114,21 +114,21 @@ QHash<int, QByteArray> TextLayerListModel::roleNames() const {
 LogoLayerListModel::LogoLayerListModel(QObject* parent) : OverlayLayerListModel(parent) {}
 
 void LogoLayerListModel::deleteLayer(const QString& layerId) {
-    deleteFrom(editor(), &MockupRenderConfiguration::logoLayers, layerId);
+    deleteFrom(document(), &MockupRenderConfiguration::logoLayers, layerId);
 }
 
 std::vector<std::string> LogoLayerListModel::layerIds() const {
-    return idsOf(editor()->configuration().logoLayers);
+    return idsOf(document()->configuration().logoLayers);
 }
 
 void LogoLayerListModel::readRows() {
     m_rows.clear();
-    if (!editor()) {
+    if (!document()) {
         m_pictures.clear();
         return;
     }
     std::map<SharedBytes, std::optional<LogoPicture>> pictures;
-    for (const LogoLayer& layer : editor()->configuration().logoLayers) {
+    for (const LogoLayer& layer : document()->configuration().logoLayers) {
         auto known = m_pictures.find(layer.data);
         auto& picture = pictures[layer.data];
         if (known != m_pictures.end()) {

@@ -13,24 +13,23 @@
 
 #include "common/Bytes.h"
 #include "layer_editors/LogoPicture.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
 
-class MockupDetailsViewModel;
-
-/// What both lists share: the editor they follow and the deletion a row confirms.
+/// What both lists share: the document they follow and the deletion a row confirms.
 class OverlayLayerListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(
-        corvisto::MockupDetailsViewModel* editor READ editor WRITE setEditor NOTIFY editorChanged)
+        corvisto::MockupDocument* document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     explicit OverlayLayerListModel(QObject* parent = nullptr);
 
-    MockupDetailsViewModel* editor() const { return m_editor; }
-    void setEditor(MockupDetailsViewModel* editor);
+    MockupDocument* document() const { return m_document; }
+    void setDocument(MockupDocument* document);
 
     /// Removes every layer of this kind whose id is `layerId` from the editor's configuration
     /// (the "Delete" a row's "Warning" confirmed), then the editor renders again.
@@ -39,7 +38,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
 
 Q_SIGNALS:
-    void editorChanged();
+    void documentChanged();
     void countChanged();
 
 protected:
@@ -51,7 +50,7 @@ protected:
 private:
     void refresh();
 
-    QPointer<MockupDetailsViewModel> m_editor;
+    QPointer<MockupDocument> m_document;
     std::vector<std::string> m_ids;
 };
 

@@ -1,9 +1,9 @@
 #include "layer_editors/OverlayPreview.h"
 
-#include "editor/RasterImage.h"
 #include "layer_editors/OverlaySheetGeometry.h"
 #include "render/GeometricOperations.h"
 #include "render/Overlays.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto::overlay_sheet {
 namespace {

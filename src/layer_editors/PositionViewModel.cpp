@@ -6,14 +6,14 @@
 #include <sstream>
 #include <utility>
 
-#include "editor/MainThread.h"
-#include "editor/MockupDetailsViewModel.h"
-#include "editor/RasterImage.h"
 #include "layer_editors/ResolvedImages.h"
 #include "render/Background.h"
 #include "render/GeometricOperations.h"
 #include "render/Raster.h"
 #include "render/RenderAssets.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/MockupDocument.h"
+#include "ui_support/RasterImage.h"
 
 namespace corvisto {
 namespace {
@@ -82,15 +82,15 @@ void PositionViewModel::prepared(std::optional<PositionPictures> pictures) {
     becomeReady();
 }
 
-void PositionViewModel::open(MockupDetailsViewModel* editor) {
-    const MockupRenderConfiguration& configuration = editor->configuration();
+void PositionViewModel::open(MockupDocument* document) {
+    const MockupRenderConfiguration& configuration = document->configuration();
     const bool allowBackground = configuration.backgroundFill == background_fills::kImage &&
                                  configuration.backgroundImageData != nullptr;
-    QPointer<MockupDetailsViewModel> guard(editor);
+    QPointer<MockupDocument> guard(document);
     const FrameOnlySteps steps{
         .mirror = true, .crop = false, .adjust = true, .placeAndTurn = false};
-    editor->renderFrame(steps, [this, self = QPointer(this), guard,
-                                allowBackground](std::optional<QImage> frame) {
+    document->renderFrame(steps, [this, self = QPointer(this), guard,
+                                  allowBackground](std::optional<QImage> frame) {
         if (!self || !guard) {
             return;
         }

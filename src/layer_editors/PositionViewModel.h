@@ -13,10 +13,9 @@
 #include "layer_editors/PositionScale.h"
 #include "layer_editors/SheetViewModel.h"
 #include "render/Image.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
-
-class MockupDetailsViewModel;
 
 /// What the position editor shows: the frame at its shown size and, for a picture background,
 /// that picture covering it.
@@ -28,7 +27,7 @@ struct PositionPictures {
     std::optional<Image> background;
 };
 
-/// The position editor. The sliders count the position in pixels of the frame shown with its
+/// The position document. The sliders count the position in pixels of the frame shown with its
 /// shorter side at 700 pixels (`renderSize`); confirming converts it back to pixels of the
 /// full frame with the same shown size, so untouched values come back as they went in.
 /// Main thread only.
@@ -63,7 +62,7 @@ public:
                const RectD& cropRect, bool allowBackgroundPosition, Selected didSelectPosition);
     /// Starts from the editor's configuration, over the frame with flip and frame adjustments;
     /// confirming stores position, rotation, background position and zoom in it.
-    Q_INVOKABLE void open(corvisto::MockupDetailsViewModel* editor);
+    Q_INVOKABLE void open(corvisto::MockupDocument* document);
     /// Hands the values to the callback given to start().
     Q_INVOKABLE void confirm();
 

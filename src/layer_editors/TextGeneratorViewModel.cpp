@@ -3,8 +3,6 @@
 #include <QPointer>
 #include <utility>
 
-#include "editor/MainThread.h"
-#include "editor/MockupDetailsViewModel.h"
 #include "layer_editors/ColorConversion.h"
 #include "layer_editors/CropShade.h"
 #include "layer_editors/LayerList.h"
@@ -12,6 +10,8 @@
 #include "layer_editors/OverlaySheetGeometry.h"
 #include "layer_editors/OverlaySheetOpening.h"
 #include "render/FontLookup.h"
+#include "ui_support/MainThread.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
 namespace {
@@ -55,22 +55,22 @@ void TextGeneratorViewModel::prepared(std::optional<Image> background) {
     becomeReady();
 }
 
-void TextGeneratorViewModel::open(MockupDetailsViewModel* editor, const QString& layerId) {
+void TextGeneratorViewModel::open(MockupDocument* document, const QString& layerId) {
     TextLayer layer;
     if (!layerId.isEmpty()) {
         const TextLayer* stored =
-            layer_list::findLayer(editor->configuration().textLayers, layerId.toStdString());
+            layer_list::findLayer(document->configuration().textLayers, layerId.toStdString());
         if (stored) {
             layer = *stored;
         }
     }
-    QPointer<MockupDetailsViewModel> guard(editor);
+    QPointer<MockupDocument> guard(document);
     // The canvas the render draws overlays on, before its crop: the crop is shown dimmed.
     const FrameOnlySteps allSteps{
         .mirror = true, .crop = false, .adjust = true, .placeAndTurn = true};
-    setKeptArea(keptFraction(editor->configuration().cropRect, baseFrameOf(*editor)));
-    editor->renderFrame(allSteps, [self = QPointer(this), guard, layer = std::move(layer)](
-                                      const std::optional<QImage>& frame) mutable {
+    setKeptArea(keptFraction(document->configuration().cropRect, baseFrameOf(*document)));
+    document->renderFrame(allSteps, [self = QPointer(this), guard, layer = std::move(layer)](
+                                        const std::optional<QImage>& frame) mutable {
         if (!self || !guard) {
             return;
         }

@@ -1,5 +1,5 @@
 // The text layer sheet's state: the layer being written and styled over the device picture,
-// its live preview, reset to the values at opening, and the result handed to the editor.
+// its live preview, reset to the values at opening, and the result handed to the document.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -15,10 +15,9 @@
 #include "layer_editors/SheetViewModel.h"
 #include "render/Image.h"
 #include "render/MockupConfigurations.h"
+#include "ui_support/MockupDocument.h"
 
 namespace corvisto {
-
-class MockupDetailsViewModel;
 
 /// One text layer under edit. The sheet works on its own copy of the layer; "checkmark" hands
 /// it over (the editor stores it at the end of its list), closing otherwise keeps the edits of
@@ -64,9 +63,9 @@ public:
     /// reset returns to are taken then.
     void start(const QImage& picture, TextLayer layer, Generated didGenerateText, Kept kept);
 
-    /// Edits the text layer `layerId` of `editor`, or a new one for "", over the editor's
+    /// Edits the text layer `layerId` of `document`, or a new one for "", over the editor's
     /// frame-only render with every step applied.
-    Q_INVOKABLE void open(corvisto::MockupDetailsViewModel* editor, const QString& layerId);
+    Q_INVOKABLE void open(corvisto::MockupDocument* document, const QString& layerId);
     /// Every value back to what it was when the sheet opened; the preview follows.
     Q_INVOKABLE void reset();
     /// "checkmark": hands the layer over.

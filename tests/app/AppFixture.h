@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppServices.h"
 #include "common/CatalogueServerProcess.h"
 #include "common/TempDir.h"
 #include "platform/TelemetryClient.h"
+#include "ui_support/AppServices.h"
 
 namespace corvisto::testing {
 

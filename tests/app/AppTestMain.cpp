@@ -1,15 +1,13 @@
 // Runs the app's GoogleTest suites inside a Qt application on the offscreen platform, with the
 // user's folders in a temporary folder of their own.
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <cstdlib>
 
+#include "app/QmlModules.h"
 #include "common/TempDir.h"
-
-Q_IMPORT_QML_PLUGIN(CorvistoPlugin)
 
 // Read by AddressSanitizer at start-up, when the tests are built with it. Leak detection is
 // off for the Qt tests: Qt, its QML engine, fontconfig and the graphics stack keep allocations

@@ -9,11 +9,11 @@
 #include "AppFixture.h"
 #include "app/AppModel.h"
 #include "app/IntroViewModel.h"
-#include "app/MockupViewConfig.h"
 #include "app/MockupsViewModel.h"
 #include "common/LoopbackServer.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Preferences.h"
+#include "ui_support/MockupViewConfig.h"
 
 namespace corvisto::testing {
 namespace {

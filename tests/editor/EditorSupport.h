@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/AppFixture.h"
-#include "app/MockupViewConfig.h"
 #include "catalogue/Mockup.h"
 #include "editor/MockupDetailsViewModel.h"
+#include "ui_support/MockupViewConfig.h"
 
 namespace corvisto::testing {
 

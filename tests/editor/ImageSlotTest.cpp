@@ -142,7 +142,9 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
 
     // Adjusting keeps the position.
     m_editor->edit([](MockupRenderConfiguration& c) { c.backgroundImagePosition = {0.1, 0.1}; });
-    m_editor->setBackgroundAdjustments(ImageAdjustments{.brightness = 0.2});
+    m_editor->edit([](MockupRenderConfiguration& c) {
+        c.backgroundImageAdjustments = ImageAdjustments{.brightness = 0.2};
+    });
     EXPECT_EQ(m_editor->configuration().backgroundImagePosition, (PointD{0.1, 0.1}));
 
     for (const char* fill : {"Gradient", "Color", "Image"}) {

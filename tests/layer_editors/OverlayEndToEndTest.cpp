@@ -20,7 +20,7 @@ class OverlayEndToEnd : public OverlaySheetFixture {
 protected:
     template <typename Sheet>
     bool opened(Sheet& sheet, const QString& layerId) {
-        sheet.open(m_editor.get(), layerId);
+        sheet.open(m_editor->document(), layerId);
         return waitFor([&] { return sheet.isReady() && sheet.isPreviewIdle(); });
     }
 
@@ -30,7 +30,7 @@ protected:
         const QImage frame = m_frame;
         snapshot.maxRenderSize = RenderGeometry::exportRenderSize(
             {static_cast<double>(frame.width()), static_cast<double>(frame.height())});
-        return CVHelper::renderMockup(m_editor->mockup(), snapshot, m_editor->images());
+        return CVHelper::renderMockup(m_editor->mockup(), snapshot, m_editor->document()->images());
     }
 
     QImage m_frame;
@@ -68,8 +68,8 @@ QByteArray bluePng() {
 TEST_F(OverlayEndToEnd, TextAndLogoAddedThroughTheSheetsAreExportedWherePlaced) {
     TextLayerListModel textRows;
     LogoLayerListModel logoRows;
-    textRows.setEditor(m_editor.get());
-    logoRows.setEditor(m_editor.get());
+    textRows.setDocument(m_editor->document());
+    logoRows.setDocument(m_editor->document());
 
     // "Add Text": a red boxed text, placed in the upper left part.
     TextGeneratorViewModel text;
@@ -122,7 +122,8 @@ TEST_F(OverlayEndToEnd, WithACropTheTextLandsWhereTheSheetShowedIt) {
     const QSize frame = m_editor->frameSize();
     const double width = frame.width();
     // Keeps the right half of the frame (stored bottom-left, in frame pixels).
-    m_editor->setCropRect({width / 2, 0, width / 2, static_cast<double>(frame.height())});
+    m_editor->document()->setCropRect(
+        {width / 2, 0, width / 2, static_cast<double>(frame.height())});
 
     TextGeneratorViewModel text;
     ASSERT_TRUE(opened(text, ""));
@@ -176,7 +177,7 @@ TEST_F(OverlayEndToEnd, EditingMovesTheLayerToTheEndClosingKeepsEditsDeletingRem
     const QString first = addText("first");
     const QString second = addText("second");
     TextLayerListModel rows;
-    rows.setEditor(m_editor.get());
+    rows.setDocument(m_editor->document());
     ASSERT_EQ(rows.rowCount(), 2);
 
     {  // "Edit" then "checkmark": the edited layer moves to the end.

@@ -86,7 +86,7 @@ void OverlaySheetFixture::showWindow(int width, int height) {
             OverlayLayerRows {
                 y: 10
                 width: parent.width
-                editor: window.editor
+                document: window.editor.document
                 sheetHost: host
             }
         }

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/AppFixture.h"
-#include "app/MockupViewConfig.h"
 #include "editor/MockupDetailsViewModel.h"
+#include "ui_support/MockupViewConfig.h"
 
 namespace corvisto::testing {
 

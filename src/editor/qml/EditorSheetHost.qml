@@ -58,7 +58,7 @@ Item {
     // position, cropper, adjustments and gradient sheets destroy themselves when they close.
     function showSheet(component: Component, properties: var): Popup {
         const sheet = component.createObject(host, Object.assign({
-            "editor": host.editor
+            "document": host.editor.document
         }, properties)) as Popup
         sheet.open()
         return sheet

@@ -82,7 +82,7 @@ EditorSection {
         OverlayLayerRows {
             width: parent.width
             visible: count > 0
-            editor: root.editor
+            document: root.editor.document
             sheetHost: root.sheetHost
         }
     }

@@ -9,11 +9,11 @@ import Corvisto
 SheetPopup {
     id: root
 
-    required property MockupDetailsViewModel editor
+    required property MockupDocument document
     readonly property GradientViewModel model: GradientViewModel {}
 
     objectName: "gradientSheet"
-    Component.onCompleted: model.open(editor)
+    Component.onCompleted: model.open(document)
 
     component ColorButton: Button {
         id: well

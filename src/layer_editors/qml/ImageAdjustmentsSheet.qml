@@ -8,7 +8,7 @@ import Corvisto
 SheetPopup {
     id: root
 
-    required property MockupDetailsViewModel editor
+    required property MockupDocument document
     /// Whose picture: "frame", "screen" (with `layerId`) or "background".
     property string target: "frame"
     property string layerId
@@ -17,11 +17,11 @@ SheetPopup {
     objectName: "imageAdjustmentsSheet"
     Component.onCompleted: {
         if (target === "screen")
-            model.openScreen(editor, layerId)
+            model.openScreen(document, layerId)
         else if (target === "background")
-            model.openBackground(editor)
+            model.openBackground(document)
         else
-            model.openFrame(editor)
+            model.openFrame(document)
     }
     panelHeight: 760
 

@@ -9,13 +9,13 @@ import Corvisto
 SheetPopup {
     id: root
 
-    required property MockupDetailsViewModel editor
+    required property MockupDocument document
     readonly property ImageCroppingViewModel model: ImageCroppingViewModel {}
     readonly property real pixelScale: model.scale
     readonly property rect crop: model.window
 
     objectName: "cropperSheet"
-    Component.onCompleted: model.open(editor)
+    Component.onCompleted: model.open(document)
     closePolicy: Popup.NoAutoClose
     panelWidth: 680
     panelHeight: 960

@@ -8,7 +8,7 @@ import Corvisto
 OverlaySheet {
     id: sheet
 
-    required property MockupDetailsViewModel editor
+    required property MockupDocument document
     /// The layer to edit; "" for a new one.
     property string layerId
     readonly property LogoEditorViewModel model: LogoEditorViewModel {
@@ -26,7 +26,7 @@ OverlaySheet {
         close()
     }
     onClosed: logoModel.dismiss()
-    Component.onCompleted: logoModel.open(editor, layerId)
+    Component.onCompleted: logoModel.open(document, layerId)
 
     LogoRowView {
         objectName: "logoRow"

@@ -8,15 +8,15 @@ import Corvisto
 ColumnLayout {
     id: root
 
-    required property MockupDetailsViewModel editor
+    required property MockupDocument document
     required property EditorSheetHost sheetHost
     /// How many rows there are.
     readonly property int count: root.textLayers.count + root.logoLayers.count
     readonly property TextLayerListModel textLayers: TextLayerListModel {
-        editor: root.editor
+        document: root.document
     }
     readonly property LogoLayerListModel logoLayers: LogoLayerListModel {
-        editor: root.editor
+        document: root.document
     }
 
     spacing: 5

@@ -8,12 +8,12 @@ import Corvisto
 SheetPopup {
     id: root
 
-    required property MockupDetailsViewModel editor
+    required property MockupDocument document
     readonly property PositionViewModel model: PositionViewModel {
     }
 
     objectName: "positionSheet"
-    Component.onCompleted: model.open(editor)
+    Component.onCompleted: model.open(document)
 
     component SliderGroup: GroupBox {
         id: group

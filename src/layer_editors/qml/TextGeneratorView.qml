@@ -8,7 +8,7 @@ import Corvisto
 OverlaySheet {
     id: sheet
 
-    required property MockupDetailsViewModel editor
+    required property MockupDocument document
     /// The layer to edit; "" for a new one.
     property string layerId
     property bool isFontPickerPresented: false
@@ -30,7 +30,7 @@ OverlaySheet {
     onResetRequested: textModel.reset()
     // Any way of closing other than "checkmark" keeps the edits without handing them over.
     onClosed: textModel.dismiss()
-    Component.onCompleted: textModel.open(editor, layerId)
+    Component.onCompleted: textModel.open(document, layerId)
 
     // 1: the text.
     RowLayout {

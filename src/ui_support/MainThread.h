@@ -1,4 +1,4 @@
-// Hand-offs between the thread pool and the main thread for the editor's background work.
+// Hand-offs between the thread pool and the main thread, for every UI library's background work.
 #pragma once
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Setters that notify only on a real change.
-#include "app/MockupViewConfig.h"
+#include "ui_support/MockupViewConfig.h"
 
-#include "app/PropertyUpdate.h"
+#include "ui_support/PropertyUpdate.h"
 
 namespace corvisto {
 

@@ -1,6 +1,6 @@
 // Links come from settings, so only web and mail links are ever handed to the desktop: a
 // setting must not be able to start arbitrary programs through other URL schemes.
-#include "app/AppLinks.h"
+#include "ui_support/AppLinks.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>

@@ -1,5 +1,5 @@
 // Pixel copies between libvips rasters and QImages.
-#include "editor/RasterImage.h"
+#include "ui_support/RasterImage.h"
 
 #include <QBuffer>
 #include <cstring>

@@ -1,17 +1,17 @@
 // The product's and the tests' set-ups of the platform pieces.
-#include "app/AppServices.h"
+#include "ui_support/AppServices.h"
 
 #include <QThreadPool>
 #include <future>
 #include <iostream>
 
-#include "editor/RecoveryCopy.h"
 #include "frames/LocalCatalogue.h"
 #include "platform/HttpTransport.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Preferences.h"
+#include "platform/UserFolders.h"
 #include "render/CatalogueLoading.h"
 #include "render/ImageDecoding.h"
 
@@ -78,8 +78,8 @@ AppServices makeServices(std::shared_ptr<Preferences> preferences,
 
 AppServices AppServices::forUser(const std::string& catalogueBaseUrl) {
     return makeServices(std::make_shared<Preferences>(), std::make_shared<KeyValueStore>(),
-                        ImageCache::defaultFolder(), catalogueBaseUrl, RecoveryCopy::defaultRoot(),
-                        frames::LocalCatalogue::defaultFolder());
+                        ImageCache::defaultFolder(), catalogueBaseUrl,
+                        userStateFolder() / "recovery", frames::LocalCatalogue::defaultFolder());
 }
 
 AppServices AppServices::inFolder(const std::filesystem::path& folder,
