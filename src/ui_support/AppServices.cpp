@@ -2,7 +2,6 @@
 #include "ui_support/AppServices.h"
 
 #include <QThreadPool>
-#include <future>
 #include <iostream>
 
 #include "frames/LocalCatalogue.h"
@@ -39,19 +38,19 @@ Result<std::vector<Mockup>> withOwnFrames(Result<std::vector<Mockup>> service,
     return service;
 }
 
-// The catalogue client answers through a future; a pool thread waits for it so that the
-// callback runs without the main thread ever blocking.
+// The load runs on a thread of its own and calls back there: neither the main thread nor Qt's
+// global pool, which renders and makes thumbnails, waits for the network.
 CatalogueLoad catalogueLoadFrom(std::string baseUrl, std::filesystem::path ownFrames) {
-    return
-        [baseUrl = std::move(baseUrl), ownFrames = std::move(ownFrames)](CatalogueCallback done) {
-            auto options = CatalogueClientOptions::defaults();
-            options.baseUrl = baseUrl;
-            auto answer = std::make_shared<std::future<Result<std::vector<Mockup>>>>(
-                CVHelper::loadMockups("all", std::move(options)));
-            QThreadPool::globalInstance()->start([answer, ownFrames, done = std::move(done)] {
-                done(withOwnFrames(answer->get(), ownFrames));
-            });
-        };
+    auto thread = std::make_shared<QThreadPool>();
+    thread->setMaxThreadCount(1);
+    return [thread, baseUrl = std::move(baseUrl),
+            ownFrames = std::move(ownFrames)](CatalogueCallback done) {
+        auto options = CatalogueClientOptions::defaults();
+        options.baseUrl = baseUrl;
+        thread->start([options = std::move(options), ownFrames, done = std::move(done)] {
+            done(withOwnFrames(CVHelper::fetchMockups("all", options), ownFrames));
+        });
+    };
 }
 
 AppServices makeServices(std::shared_ptr<Preferences> preferences,
