@@ -17,7 +17,7 @@
 namespace corvisto::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kBatchUsage =
     "usage: corvisto batch PLAN.json [-o DIR] [--jobs N] [--shard K/N] [--only GLOB]\n"
     "                      [--dry-run] [--force]\n"
     "  Renders every picture of the plan into DIR/<language>/<device>/<output>/ (default\n"
@@ -169,7 +169,7 @@ std::string summaryLine(const batch::BatchSummary& summary) {
 }
 
 int usageFailure(const CommandContext& context, const std::string& message) {
-    context.err << "error: " << printable(message) << '\n' << kUsage;
+    context.err << "error: " << printable(message) << '\n' << kBatchUsage;
     return kExitUsage;
 }
 

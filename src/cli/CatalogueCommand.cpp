@@ -6,6 +6,7 @@
 
 #include "catalogue/MockupDecoder.h"
 #include "catalogue/MockupQueries.h"
+#include "cli/CatalogueAccess.h"
 #include "cli/Command.h"
 #include "cli/Completion.h"
 #include "common/ReadFile.h"
@@ -32,10 +33,6 @@ int printMockups(const CommandContext& context, const std::vector<Mockup>& mocku
                     << numberOfScreens(mockup) << '\t' << printable(mockup.title) << '\n';
     }
     return context.out.flush() ? kExitSuccess : kExitFailure;
-}
-
-bool isServiceUrl(std::string_view argument) {
-    return argument.starts_with("http://") || argument.starts_with("https://");
 }
 
 }  // namespace

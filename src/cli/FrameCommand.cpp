@@ -18,7 +18,7 @@ namespace {
 
 using frames::ScreenCorners;
 
-constexpr const char* kUsage =
+constexpr const char* kFrameUsage =
     "usage: corvisto frame import PICTURE [--title T] [--category C] [--into DIR] [--json]\n"
     "       corvisto frame export TARGET [--from DIR]\n"
     "  DIR is the local catalogue of your own mockups (default "
@@ -34,7 +34,7 @@ struct ImportArguments {
 };
 
 int usage(const CommandContext& context, const std::string& problem) {
-    context.err << "error: " << printable(problem) << '\n' << kUsage;
+    context.err << "error: " << printable(problem) << '\n' << kFrameUsage;
     return kExitUsage;
 }
 

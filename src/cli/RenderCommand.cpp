@@ -36,7 +36,7 @@
 namespace corvisto::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kRenderUsage =
     "usage: corvisto render --catalogue FILE|URL --mockup ID [--composition FILE]\n"
     "                       [--screen N=PICTURE]... [--max-size N | --export] -o OUT\n"
     "  N counts screens from 1, highest zIndex first; OUT ends in .png (16 bits, with\n"
@@ -348,7 +348,7 @@ int runRenderCommand(const CommandContext& context) {
     if (!done) {
         context.err << "error: " << printable(done.error().message) << '\n';
         if (done.error().status == kExitUsage) {
-            context.err << kUsage;
+            context.err << kRenderUsage;
         }
         return done.error().status;
     }

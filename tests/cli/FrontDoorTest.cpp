@@ -59,10 +59,10 @@ TEST_F(FrontDoorTest, JsonAndQuietOutputOfARender) {
 
     auto jsonRun = render;
     jsonRun.insert(jsonRun.begin(), "--json");
-    const Outcome json = runCorvisto(jsonRun, 120);
-    ASSERT_EQ(json.exitCode, 0) << json.err;
-    ASSERT_TRUE(nlohmann::json::accept(json.out)) << json.out;
-    const auto document = nlohmann::json::parse(json.out);
+    const Outcome jsonOutcome = runCorvisto(jsonRun, 120);
+    ASSERT_EQ(jsonOutcome.exitCode, 0) << jsonOutcome.err;
+    ASSERT_TRUE(nlohmann::json::accept(jsonOutcome.out)) << jsonOutcome.out;
+    const auto document = nlohmann::json::parse(jsonOutcome.out);
     EXPECT_EQ(document.at("file"), out);
     EXPECT_EQ(document.at("mockup"), "fixture-phone");
     EXPECT_EQ(document.at("width"), 200);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace corvisto::testing {
@@ -35,6 +36,11 @@ std::filesystem::path TempDir::write(std::string_view relativePath,
                                      const ByteVector& contents) const {
     return write(relativePath,
                  std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace corvisto::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "common/Bytes.h"
@@ -23,5 +24,8 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+/// The whole file as text; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
 
 }  // namespace corvisto::testing

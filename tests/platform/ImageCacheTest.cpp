@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "common/TempDir.h"
@@ -18,11 +16,6 @@ namespace {
 
 SharedBytes bytesOf(std::size_t size, char fill) {
     return makeSharedBytes(ByteVector(size, static_cast<std::uint8_t>(fill)));
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 /// True when the text is `size` copies of one of the fills: a whole entry, never a mix.
@@ -60,7 +53,7 @@ TEST_F(ImageCacheTest, StoredBytesAreFoundByKeyInAFileNamedByItsHash) {
     const auto name = path->filename().string();
     EXPECT_EQ(name.size(), 64u);
     EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(readFile(*path), std::string(100, 'x'));
+    EXPECT_EQ(testing::readFile(*path), std::string(100, 'x'));
 
     ASSERT_TRUE(cache.store(key, bytesOf(50, 'y')));
     ASSERT_TRUE(cache.store("other", bytesOf(10, 'z')));
@@ -153,7 +146,7 @@ TEST_F(ImageCacheTest, ThreadsStoringAndReadingOneKeySeeOnlyWholeEntries) {
                 const bool small = (round + worker) % 2 == 0;
                 ASSERT_TRUE(cache.store("shared", small ? bytesOf(3000, 'a') : bytesOf(5000, 'b')));
                 ASSERT_TRUE(cache.store("own" + std::to_string(worker), bytesOf(10, 'o')));
-                if (const auto path = cache.diskPath("shared"); !isWholeEntry(readFile(*path))) {
+                if (const auto path = cache.diskPath("shared"); !isWholeEntry(testing::readFile(*path))) {
                     ++broken;
                 }
                 const auto bytes = cache.bytes("shared");
@@ -186,12 +179,12 @@ TEST_F(ImageCacheTest, TwoProcessesShareOneFolder) {
     int broken = 0;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
-        broken += isWholeEntry(readFile(*cache.diskPath("shared"))) ? 0 : 1;
+        broken += isWholeEntry(testing::readFile(*cache.diskPath("shared"))) ? 0 : 1;
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(broken, 0);
-    EXPECT_TRUE(isWholeEntry(readFile(*cache.diskPath("shared"))));
+    EXPECT_TRUE(isWholeEntry(testing::readFile(*cache.diskPath("shared"))));
 }
 
 TEST_F(ImageCacheTest, EachEntryKeepsItsLengthAndWhatTheServerSaid) {
@@ -218,11 +211,11 @@ TEST_F(ImageCacheTest, HeldEntriesStayReadableWhenTheCacheIsCleared) {
 
     ASSERT_TRUE(held.hasEntry("frame"));
     ASSERT_TRUE(held.diskPath("frame"));
-    EXPECT_EQ(readFile(*held.diskPath("frame")), std::string(3000, 'a'));
-    EXPECT_EQ(readFile(*held.diskPath("frame")), std::string(3000, 'a')) << "read again whole";
+    EXPECT_EQ(testing::readFile(*held.diskPath("frame")), std::string(3000, 'a'));
+    EXPECT_EQ(testing::readFile(*held.diskPath("frame")), std::string(3000, 'a')) << "read again whole";
     EXPECT_FALSE(held.diskPath("mask")) << "not held: gone with the cache";
     ASSERT_TRUE(cache.store("mask", bytesOf(5000, 'b')));
-    EXPECT_EQ(readFile(*held.diskPath("mask")), std::string(5000, 'b')) << "looked up anew";
+    EXPECT_EQ(testing::readFile(*held.diskPath("mask")), std::string(5000, 'b')) << "looked up anew";
 }
 
 TEST(UserFolders, FollowTheXdgRules) {

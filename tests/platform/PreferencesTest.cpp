@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -12,11 +10,6 @@
 
 namespace corvisto {
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::filesystem::path> setAside(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
@@ -53,7 +46,7 @@ TEST_F(PreferencesTest, AMissingFileGivesTheDefaultsAndWritesPersist) {
     EXPECT_EQ(reopened.launchCount(), 5);
     EXPECT_TRUE(reopened.useList());
     EXPECT_EQ(reopened.saveFolder(), "/home/ann/Bilder");
-    EXPECT_EQ(nlohmann::json::parse(readFile(file)),
+    EXPECT_EQ(nlohmann::json::parse(testing::readFile(file)),
               nlohmann::json({{"hasShownIntro", true},
                               {"launchCount", 5},
                               {"useList", true},
@@ -81,7 +74,7 @@ TEST_F(PreferencesTest, ValuesOfTheWrongTypeReadAsDefaults) {
     Preferences preferences(file);
     EXPECT_EQ(preferences.launchCount(), 3);
     ASSERT_TRUE(preferences.setLaunchCount(4));
-    EXPECT_EQ(nlohmann::json::parse(readFile(file))["other"], "kept");
+    EXPECT_EQ(nlohmann::json::parse(testing::readFile(file))["other"], "kept");
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileReadsAsDefaultsAndIsKeptAside) {
@@ -93,7 +86,7 @@ TEST_F(PreferencesTest, AnUnreadableFileReadsAsDefaultsAndIsKeptAside) {
         EXPECT_EQ(preferences.launchCount(), 0) << text;
         const auto aside = setAside(file.parent_path());
         ASSERT_EQ(aside.size(), 1u) << text;
-        EXPECT_EQ(readFile(aside[0]), text) << "the old contents are never destroyed";
+        EXPECT_EQ(testing::readFile(aside[0]), text) << "the old contents are never destroyed";
 
         ASSERT_TRUE(preferences.setUseList(true)) << text;
         EXPECT_TRUE(Preferences(file).useList()) << text;
