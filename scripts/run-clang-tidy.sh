@@ -18,12 +18,17 @@ root = os.getcwd()
 files_per_unit = 12
 groups = collections.OrderedDict()
 seen = set()
+
+def sources_of(path):
+    """The sources one compile command compiles: a unity build's file includes several."""
+    if "/Unity/unity_" not in path:
+        return [path]
+    with open(path) as unity:
+        return [line.split('"')[1] for line in unity if line.startswith("#include \"")]
+
+
 for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
-    path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
-    relative = os.path.relpath(path, root)
-    if not relative.startswith("src/") or not relative.endswith(".cpp") or path in seen:
-        continue
-    seen.add(path)
+    compiled = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
     # One group per target and flags: the flags without the file's own input, output and
     # dependency file.
     words = shlex.split(entry["command"])
@@ -35,9 +40,14 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
             skip = False
         elif word in ("-o", "-MF", "-MT", "-c"):
             skip = word != "-c"
-        elif word != entry["file"] and os.path.normpath(os.path.join(entry["directory"], word)) != path:
+        elif word != entry["file"] and os.path.normpath(os.path.join(entry["directory"], word)) != compiled:
             flags.append(word)
-    groups.setdefault((target, entry["directory"], tuple(flags)), []).append(path)
+    for path in sources_of(compiled):
+        relative = os.path.relpath(path, root)
+        if not relative.startswith("src/") or not relative.endswith(".cpp") or path in seen:
+            continue
+        seen.add(path)
+        groups.setdefault((target, entry["directory"], tuple(flags)), []).append(path)
 
 database = []
 for number, ((_, directory, flags), paths) in enumerate(groups.items()):
@@ -48,6 +58,9 @@ for number, ((_, directory, flags), paths) in enumerate(groups.items()):
         database.append({"directory": directory,
                          "command": shlex.join(list(flags) + ["-c", unit]),
                          "file": unit})
+    # Each file alone too, for a unit that does not compile as one.
+    database += [{"directory": directory, "command": shlex.join(list(flags) + ["-c", path]),
+                  "file": path} for path in paths]
 json.dump(database, open(os.path.join(units, "compile_commands.json"), "w"), indent=1)
 EOF
 
@@ -60,7 +73,7 @@ check_unit() {
         --checks=-bugprone-suspicious-include "$unit" 2>&1) || status=$?
     if [ "$status" -ne 0 ] && grep -q '\[clang-diagnostic-error\]' <<<"$report"; then
         sed -n 's/^#include "\(.*\)"$/\1/p' "$unit" |
-            xargs clang-tidy -p "$build" --quiet --warnings-as-errors='*'
+            xargs clang-tidy -p "$units" --quiet --warnings-as-errors='*'
         return
     fi
     printf '%s\n' "$report"

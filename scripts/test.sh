@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every suite: the format check, the release build
-# with its tests and benchmarks, AddressSanitizer and UndefinedBehaviorSanitizer over the whole
-# product, ThreadSanitizer over the code that crosses threads, and clang-tidy over src/.
-# Every suite runs even when an earlier one failed; the exit status is not 0 if any failed.
-# Last, each libFuzzer target of fuzz/ for 25 s, two at a time (`scripts/fuzz.sh SECONDS` for longer).
-#   scripts/test.sh [SUITE...]   SUITE: format release asan asan-app tsan tidy fuzz
-# The default set (format release) is what was seen green in CI's time on a 2-core machine;
-# the others run on request until they are.
+# with its tests and benchmarks, clang-tidy over src/, AddressSanitizer and
+# UndefinedBehaviorSanitizer over the whole product, and ThreadSanitizer over the code that
+# crosses threads. Every suite runs even when an earlier one failed; the exit status is not 0 if
+# any failed. On request, each libFuzzer target of fuzz/ for 25 s, two at a time
+# (`scripts/fuzz.sh SECONDS` for longer).
+#   scripts/test.sh [SUITE...]   SUITE: format release tidy asan tsan fuzz
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(format release)
+[ ${#suites[@]} -gt 0 ] || suites=(format release tidy asan tsan)
 
-# The CI build: the tests, warnings as errors.
-common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON)
+# The CI build: the tests, warnings as errors. Unity builds compile each target's files a few
+# at a time, which halves the compile time: most of it is spent in the same Qt, libvips, json
+# and GoogleTest headers.
+common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON)
 # Sanitizer builds add nothing to benchmarks and tools; -O1 keeps the tests quick and
 # -g1 gives stack traces their lines without full debug information. Their warnings are not
 # errors: under -fsanitize GCC 12's flow analysis reports false ones (maybe-uninitialized inside
@@ -57,28 +58,24 @@ step() {
 }
 
 release_build() {
-    local ci_options=()
-    # CI never reads debug information, which costs compile and link time.
-    [ -z "${CI:-}" ] || ci_options=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
-    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_BENCH=ON "${ci_options[@]}"
+    # No debug information: nothing here reads it, and it costs compile and link time.
+    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_BENCH=ON \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 }
 release_tests() {
     ctest --test-dir build --output-on-failure -j2 --timeout 300
 }
 
-# asan_build DIR [OPTIONS...]: a sanitizer tree; `asan` leaves the Qt app out, `asan-app` has it.
 asan_build() {
-    local dir=$1
-    shift
-    scripts/build.sh "$dir" "${common_options[@]}" "${sanitizer_options[@]}" \
-        -DCORVISTO_SANITIZE=ON "$@"
+    scripts/build.sh build-asan "${common_options[@]}" "${sanitizer_options[@]}" \
+        -DCORVISTO_SANITIZE=ON
 }
 asan_tests() {
     # Leak detection is on by default; the Qt tests turn it off in their main (see there).
     ASAN_OPTIONS=abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$1" --output-on-failure -j2 --timeout 600
+        ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
 }
 
 tsan_build() {
@@ -117,18 +114,11 @@ for suite in "${suites[@]}"; do
     case $suite in
         format) step format scripts/check-format.sh ;;
         release) step release-build release_build && step release-tests release_tests ;;
-        asan)
-            step asan-build asan_build build-asan -DCORVISTO_BUILD_APP=OFF &&
-                step asan-tests asan_tests build-asan
-            ;;
-        asan-app)
-            step asan-app-build asan_build build-asan-app &&
-                step asan-app-tests asan_tests build-asan-app
-            ;;
+        asan) step asan-build asan_build && step asan-tests asan_tests ;;
         tsan) step tsan-build tsan_build && step tsan-tests tsan_tests ;;
         tidy) step clang-tidy tidy ;;
         fuzz) step fuzz scripts/fuzz.sh 25 ;;
-        *) echo "unknown suite $suite (format release asan asan-app tsan tidy fuzz)" >&2; exit 2 ;;
+        *) echo "unknown suite $suite (format release tidy asan tsan fuzz)" >&2; exit 2 ;;
     esac
 done
 

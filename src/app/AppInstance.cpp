@@ -119,7 +119,7 @@ void AppInstance::receive() {
                 return;
             }
             QStringList files;
-            for (const QJsonValue& file : message.array()) {
+            for (const auto& file : message.array()) {
                 if (file.isString()) {
                     files.append(file.toString());
                 }

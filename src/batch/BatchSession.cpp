@@ -109,7 +109,7 @@ RectD visibleContent(const Mockup& mockup, MockupRenderConfiguration configurati
     configuration.maxRenderSize = kProbeSize;
     std::ostream silent(nullptr);
     RenderLog log(silent, silent);
-    const auto raster = CVHelper::renderMockup(mockup, std::move(configuration), images,
+    const auto raster = CVHelper::renderMockup(mockup, configuration, images,
                                                {nullptr, ComponentDepth::Eight, &log});
     if (!raster || raster->depth() != ComponentDepth::Eight) {
         return {0, 0, 1, 1};

@@ -181,7 +181,8 @@ std::vector<std::uint8_t> straightRgba(cairo_surface_t* surface, int width, int 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     auto* out = rgba.data();
     for (int row = 0; row < height; ++row) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + row * stride);
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(
+            data + static_cast<std::ptrdiff_t>(row) * stride);
         for (int column = 0; column < width; ++column, out += 4) {
             const std::uint32_t pixel = pixels[column];
             const std::uint32_t alpha = pixel >> 24;

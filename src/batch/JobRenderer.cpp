@@ -67,7 +67,7 @@ Result<Image> renderDevice(const BatchSession& session, const Mockup& mockup,
     std::ostream silent(nullptr);
     std::ostringstream reasons;
     RenderLog log(silent, reasons);
-    const auto raster = CVHelper::renderMockup(mockup, std::move(configuration), *session.images,
+    const auto raster = CVHelper::renderMockup(mockup, configuration, *session.images,
                                                {session.cache.get(), depth, &log});
     const auto image = raster ? imageFromRaster(*raster) : std::nullopt;
     if (!image) {

@@ -162,8 +162,8 @@ std::string summaryLine(const batch::BatchSummary& summary) {
          << summary.upToDate << " up to date, " << summary.failed << " failed, in " << std::fixed
          << std::setprecision(1) << summary.seconds << " s";
     if (summary.rendered > 0 && summary.seconds > 0) {
-        line << " (" << std::setprecision(2) << summary.rendered / summary.seconds
-             << " pictures/s)";
+        line << " (" << std::setprecision(2)
+             << static_cast<double>(summary.rendered) / summary.seconds << " pictures/s)";
     }
     return line.str();
 }

@@ -253,10 +253,11 @@ std::unique_ptr<HeldImageSource> holdPictures(const Mockup& mockup, LoadedCatalo
 }
 
 std::optional<Raster> render(const RenderArguments& arguments, const Mockup& mockup,
-                             MockupRenderConfiguration configuration, const ImageSource& images,
-                             const DecodedPictureStore& store, RenderLog& log) {
+                             const MockupRenderConfiguration& configuration,
+                             const ImageSource& images, const DecodedPictureStore& store,
+                             RenderLog& log) {
     return CVHelper::renderMockup(
-        mockup, std::move(configuration), images,
+        mockup, configuration, images,
         {.cache = nullptr,
          .depth = arguments.outputType == OutputType::Png ? ComponentDepth::Sixteen
                                                           : ComponentDepth::Eight,
@@ -310,7 +311,7 @@ Outcome<Written> run(const CommandContext& context) {
                            "them again\n";
         }
         held = holdPictures(*mockup, *catalogue, context);
-        raster = render(*arguments, *mockup, std::move(*configuration), *held, store, log);
+        raster = render(*arguments, *mockup, *configuration, *held, store, log);
     }
     if (!raster) {
         return failure("the mockup could not be rendered");

@@ -272,7 +272,7 @@ double ScreenSignal::at(const PixelView& picture, int x, int y) const {
     double norm = 0;
     for (int band = 0; band < 3; ++band) {
         const double span = inner[band] - outer[band];
-        dot += (pixel[band] - outer[band]) * span;
+        dot += (static_cast<double>(pixel[band]) - outer[band]) * span;
         norm += span * span;
     }
     return norm > 0 ? dot / norm : 0.0;
@@ -351,7 +351,9 @@ std::optional<std::pair<double, double>> robustFit(std::vector<EdgeSample> sampl
             residuals.push_back(std::abs(s.across - (slope * s.along + intercept)));
         }
         std::vector<double> sorted = residuals;
-        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        std::nth_element(sorted.begin(),
+                         sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                         sorted.end());
         const double spread = 1.4826 * sorted[sorted.size() / 2];
         tolerance = std::min(tolerance, std::max(0.3, 3 * spread));
         std::vector<EdgeSample> kept;
@@ -461,7 +463,9 @@ Colour colourBeside(const PixelView& picture, const Line& fitted, const SideWalk
         if (values.empty()) {
             continue;
         }
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        std::nth_element(values.begin(),
+                         values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                         values.end());
         median[band] = values[values.size() / 2];
     }
     return median;

@@ -159,7 +159,7 @@ std::optional<Image> rasterizeFitting(const std::string& text, std::size_t chara
     const double fullSide = std::max(probe->width(), probe->height()) * dpi / probeDpi;
     const int fittingDpi =
         std::min(dpi, static_cast<int>(std::floor(dpi * kLargestTextSide / fullSide)));
-    const auto glyphs = rasterizeText(text, face, pointSize, std::max(1, fittingDpi), color);
+    auto glyphs = rasterizeText(text, face, pointSize, std::max(1, fittingDpi), color);
     if (!glyphs || fittingDpi >= dpi) {
         return glyphs;
     }

@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 // After a refusal the client may still be sending a body: read and drop a bounded amount for a
 // moment, so that the refusal is not lost to the reset that closing on unread data causes.
-constexpr std::size_t kLingerBytes = 1024 * 1024;
+constexpr std::size_t kLingerBytes = std::size_t{1024} * 1024;
 constexpr auto kLingerTime = std::chrono::seconds(1);
 // How long stop() lets answers in progress run on, and how often it looks whether they are done.
 constexpr auto kStopGrace = std::chrono::milliseconds(250);
@@ -96,7 +96,7 @@ struct AnswerBody {
     private:
         const value_type& m_body;
         std::uint64_t m_sent = 0;
-        std::array<char, 64 * 1024> m_block;
+        std::array<char, std::size_t{64} * 1024> m_block;
     };
 };
 
@@ -118,7 +118,7 @@ struct Shared {
 class Admission {
 public:
     Admission(std::shared_ptr<Shared> shared, net::ip::address client)
-        : m_shared(std::move(shared)), m_client(client) {}
+        : m_shared(std::move(shared)), m_client(std::move(client)) {}
     ~Admission() {
         const std::lock_guard lock(m_shared->mutex);
         --m_shared->connections;
@@ -361,7 +361,7 @@ private:
     std::optional<http::serializer<false, AnswerBody>> m_serializer;
     Logged m_logged;
     std::uint64_t m_sentBytes = 0;
-    std::array<char, 16 * 1024> m_dropped;
+    std::array<char, std::size_t{16} * 1024> m_dropped;
     std::size_t m_lingered = 0;
 };
 
