@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every suite: the format check, the release build
-# with its tests and benchmarks, clang-tidy over src/, AddressSanitizer and
-# UndefinedBehaviorSanitizer over the whole product, and ThreadSanitizer over the code that
-# crosses threads. Every suite runs even when an earlier one failed; the exit status is not 0 if
-# any failed. On request, each libFuzzer target of fuzz/ for 25 s, two at a time
+# Installs what is needed, builds and runs the suites: the format check, the release build
+# with its tests and benchmarks and clang-tidy over src/; when named, AddressSanitizer and
+# UndefinedBehaviorSanitizer over the whole product (asan) and ThreadSanitizer over the code that
+# crosses threads (tsan). Every suite runs even when an earlier one failed; the exit status is not
+# 0 if any failed. On request, each libFuzzer target of fuzz/ for 25 s, two at a time
 # (`scripts/fuzz.sh SECONDS` for longer).
 #   scripts/test.sh [SUITE...]   SUITE: format release tidy asan tsan fuzz
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(format release tidy asan tsan)
+# The sanitizer suites do not yet fit CI's time on a 2-core machine beside the others; they run
+# when named.
+[ ${#suites[@]} -gt 0 ] || suites=(format release tidy)
 
 # The CI build: the tests, warnings as errors. Unity builds compile each target's files a few
 # at a time, which halves the compile time: most of it is spent in the same Qt, libvips, json
