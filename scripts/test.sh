@@ -61,7 +61,7 @@ step() {
 
 release_build() {
     # No debug information: nothing here reads it, and it costs compile and link time.
-    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_BENCH=ON \
+    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_APP=ON -DCORVISTO_BUILD_BENCH=ON \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 }
 release_tests() {

@@ -330,9 +330,10 @@ void paintMask(const PixelView& picture, int factor, const Candidate& screen,
             interiorRow = cy;
             for (std::size_t i = 0; i < interior.size(); ++i) {
                 const int cx = cx0 + static_cast<int>(i);
-                interior[i] = lit(cx, cy) && lit(cx - 1, cy) && lit(cx + 1, cy) &&
-                              lit(cx, cy - 1) && lit(cx, cy + 1) && lit(cx - 1, cy - 1) &&
-                              lit(cx + 1, cy - 1) && lit(cx - 1, cy + 1) && lit(cx + 1, cy + 1);
+                interior[i] = static_cast<char>(lit(cx, cy) && lit(cx - 1, cy) && lit(cx + 1, cy) &&
+                                                lit(cx, cy - 1) && lit(cx, cy + 1) &&
+                                                lit(cx - 1, cy - 1) && lit(cx + 1, cy - 1) &&
+                                                lit(cx - 1, cy + 1) && lit(cx + 1, cy + 1));
             }
         }
         for (int x = x0; x < x1; ++x) {

@@ -3,10 +3,10 @@
 // looks reachable. This object is constructed before any test and, being a namespace-scope
 // static, destroyed after every cache of ours that holds images (those are built on first use),
 // so what remains then was leaked.
+#include <unistd.h>
 #include <vips/vips.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 

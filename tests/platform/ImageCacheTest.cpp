@@ -146,7 +146,8 @@ TEST_F(ImageCacheTest, ThreadsStoringAndReadingOneKeySeeOnlyWholeEntries) {
                 const bool small = (round + worker) % 2 == 0;
                 ASSERT_TRUE(cache.store("shared", small ? bytesOf(3000, 'a') : bytesOf(5000, 'b')));
                 ASSERT_TRUE(cache.store("own" + std::to_string(worker), bytesOf(10, 'o')));
-                if (const auto path = cache.diskPath("shared"); !isWholeEntry(testing::readFile(*path))) {
+                if (const auto path = cache.diskPath("shared");
+                    !isWholeEntry(testing::readFile(*path))) {
                     ++broken;
                 }
                 const auto bytes = cache.bytes("shared");
@@ -212,10 +213,12 @@ TEST_F(ImageCacheTest, HeldEntriesStayReadableWhenTheCacheIsCleared) {
     ASSERT_TRUE(held.hasEntry("frame"));
     ASSERT_TRUE(held.diskPath("frame"));
     EXPECT_EQ(testing::readFile(*held.diskPath("frame")), std::string(3000, 'a'));
-    EXPECT_EQ(testing::readFile(*held.diskPath("frame")), std::string(3000, 'a')) << "read again whole";
+    EXPECT_EQ(testing::readFile(*held.diskPath("frame")), std::string(3000, 'a'))
+        << "read again whole";
     EXPECT_FALSE(held.diskPath("mask")) << "not held: gone with the cache";
     ASSERT_TRUE(cache.store("mask", bytesOf(5000, 'b')));
-    EXPECT_EQ(testing::readFile(*held.diskPath("mask")), std::string(5000, 'b')) << "looked up anew";
+    EXPECT_EQ(testing::readFile(*held.diskPath("mask")), std::string(5000, 'b'))
+        << "looked up anew";
 }
 
 TEST(UserFolders, FollowTheXdgRules) {
