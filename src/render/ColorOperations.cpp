@@ -15,9 +15,26 @@ bool allFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// A matrix whose entries and offset are all this close to the identity's moves no component
+// by as much as a tenth of a 16-bit level, so applying it would change no pixel.
+constexpr double kIdentityTolerance = 1e-7;
+
+bool isIdentity(const std::array<double, 9>& matrix, double offset) {
+    double deviation = std::abs(offset);
+    for (std::size_t i = 0; i < matrix.size(); ++i) {
+        deviation += std::abs(matrix[i] - (i % 4 == 0 ? 1.0 : 0.0));
+    }
+    return deviation <= kIdentityTolerance;
+}
+
 /// The colour matrix with its rows mixed as c' = m × c plus the offset, on straight pixels.
 std::optional<Image> applyColorMatrix(const char* name, const Image& image,
                                       const std::array<double, 9>& matrix, double offset) {
+    // Default adjustments come here as (nearly) the identity; skipping it keeps the picture's
+    // own 8-bit pixels instead of a float pass over all of them.
+    if (isIdentity(matrix, offset)) {
+        return image;
+    }
     return engine::guarded(name, [&] {
         return engine::filterColors(image, [&](const VImage& straight) {
             return engine::recombine(straight, matrix, offset);

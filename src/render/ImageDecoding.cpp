@@ -45,7 +45,10 @@ std::optional<Format> formatOf(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
-VImage load(Format format, VipsBlob* blob, VipsAccess access = VIPS_ACCESS_RANDOM) {
+// JPEG decoders shrink by these factors only; WebP's scale is kept to the same ones.
+constexpr int kLargestLoadShrink = 8;
+
+VImage load(Format format, VipsBlob* blob, VipsAccess access = VIPS_ACCESS_RANDOM, int shrink = 1) {
     // A damaged picture fails when its pixels are computed, instead of decoding to black rows
     // with a warning for every one of them.
     const auto options = [access] {
@@ -55,9 +58,9 @@ VImage load(Format format, VipsBlob* blob, VipsAccess access = VIPS_ACCESS_RANDO
         case Format::Png:
             return VImage::pngload_buffer(blob, options());
         case Format::Jpeg:
-            return VImage::jpegload_buffer(blob, options());
+            return VImage::jpegload_buffer(blob, options()->set("shrink", shrink));
         case Format::WebP:
-            return VImage::webpload_buffer(blob, options());
+            return VImage::webpload_buffer(blob, options()->set("scale", 1.0 / shrink));
         case Format::Heif:
             return VImage::heifload_buffer(blob, options());
     }
@@ -116,8 +119,10 @@ VImage toSrgb(VImage picture) {
 
 }  // namespace
 
-std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
-                                 StoredOrientation orientation) {
+/// The picture in `bytes`, upright when `orientation` says so, shrunk while it loads to cover
+/// `box` when one is given.
+std::optional<Image> decode(std::span<const std::uint8_t> bytes, StoredOrientation orientation,
+                            const std::optional<SizeD>& box) {
     const auto format = formatOf(bytes);
     if (!format) {
         return std::nullopt;
@@ -132,10 +137,43 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
         if (orientation == StoredOrientation::Apply) {
             picture = picture.autorot();
         }
+        const bool shrinks = *format == Format::Jpeg || *format == Format::WebP;
+        if (const int shrink = box && shrinks
+                                   ? loadShrinkFactor({static_cast<double>(picture.width()),
+                                                       static_cast<double>(picture.height())},
+                                                      *box)
+                                   : 1;
+            shrink > 1) {
+            picture = load(*format, blob.get(), VIPS_ACCESS_RANDOM, shrink);
+            if (orientation == StoredOrientation::Apply) {
+                picture = picture.autorot();
+            }
+        }
         return ImageInternals::fromStraight(
             toSrgb(picture),
             {0, 0, static_cast<double>(picture.width()), static_cast<double>(picture.height())});
     });
+}
+
+int loadShrinkFactor(SizeD size, SizeD box) {
+    if (!(box.width > 0 && box.height > 0)) {
+        return 1;
+    }
+    const double room = std::min(size.width / box.width, size.height / box.height);
+    int shrink = 1;
+    while (shrink < kLargestLoadShrink && room >= shrink * 2) {
+        shrink *= 2;
+    }
+    return shrink;
+}
+
+std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
+                                 StoredOrientation orientation) {
+    return decode(bytes, orientation, std::nullopt);
+}
+
+std::optional<Image> decodeImageCovering(std::span<const std::uint8_t> bytes, SizeD box) {
+    return decode(bytes, StoredOrientation::Apply, box);
 }
 
 std::optional<std::string> pictureProblem(std::span<const std::uint8_t> bytes) {

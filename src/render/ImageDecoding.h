@@ -28,6 +28,13 @@ enum class StoredOrientation {
 /// the caller may release them at once.
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes,
                                  StoredOrientation orientation = StoredOrientation::Apply);
+/// As decodeImage(), for a picture that will be reduced to cover `box`: a JPEG or WebP picture
+/// shrinks while it loads, by a power of two up to 8, as far as it still covers `box` in both
+/// directions (after orientation), which spares decoding pixels a reduction would drop. Other
+/// formats, and pictures no larger than `box`, decode at their own size.
+std::optional<Image> decodeImageCovering(std::span<const std::uint8_t> bytes, SizeD box);
+/// The factor decodeImageCovering() shrinks a picture of `size` by to cover `box`: 1, 2, 4 or 8.
+int loadShrinkFactor(SizeD size, SizeD box);
 
 /// Why the picture in `bytes` cannot be used, in words for the user ("the picture is damaged or
 /// cut short", "the picture has 30000 x 30000 pixels, more than the limit of 100000000", "not a

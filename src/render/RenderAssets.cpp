@@ -121,8 +121,20 @@ std::optional<Image> RenderAssets::catalogueImage(const std::string& url) {
     return size ? catalogueImage(url, *size) : std::nullopt;
 }
 
-std::optional<Image> RenderAssets::picture(const SharedBytes& bytes) {
-    return bytes ? derived(pictureKey(bytes), [&] { return decodePicture(bytes); }) : std::nullopt;
+std::optional<Image> RenderAssets::picture(const SharedBytes& bytes, SizeD box) {
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return derived(pictureKey(bytes, box), [&] {
+        noteDecode();
+        return decodeImageCovering(*bytes, box);
+    });
+}
+
+std::string RenderAssets::pictureKey(const SharedBytes& bytes, SizeD box) {
+    const auto size = pictureSize(bytes);
+    const int shrink = size ? loadShrinkFactor(*size, box) : 1;
+    return pictureKey(bytes) + (shrink > 1 ? "|1/" + std::to_string(shrink) : std::string());
 }
 
 std::optional<SizeD> RenderAssets::pictureSize(const SharedBytes& bytes) {

@@ -46,9 +46,12 @@ public:
     /// The catalogue image under `url` at its own size.
     std::optional<Image> catalogueImage(const std::string& url);
 
-    /// A user's picture decoded with its stored orientation applied, fixed in memory; nothing
-    /// for null or undecodable bytes.
-    std::optional<Image> picture(const SharedBytes& bytes);
+    /// A user's picture decoded with its stored orientation applied, shrunk while it loads as
+    /// far as it still covers `box` (see decodeImageCovering()), fixed in memory; nothing for
+    /// null or undecodable bytes.
+    std::optional<Image> picture(const SharedBytes& bytes, SizeD box);
+    /// The cache key naming what picture(bytes, box) gives.
+    std::string pictureKey(const SharedBytes& bytes, SizeD box);
     /// The pixel size of a user's picture; nothing for null or undecodable bytes.
     std::optional<SizeD> pictureSize(const SharedBytes& bytes);
     /// A user's picture decoded with its stored orientation applied, not fixed in memory and

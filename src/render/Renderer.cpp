@@ -270,11 +270,13 @@ private:
         int number = 0;
         for (const LayerPtr& layer : screens) {
             m_log.line("================= processing screenshot ", ++number, " =================");
-            if (!ScreenGeometry::placeableCorners(*layer, m_canvasSize.width, m_canvasSize.height,
-                                                  m_log)) {
+            const auto corners = ScreenGeometry::placeableCorners(*layer, m_canvasSize.width,
+                                                                  m_canvasSize.height, m_log);
+            if (!corners) {
                 continue;
             }
-            const auto picture = screenPicture(*layer);
+            const RectD box = ScreenGeometry::boundingBox(*corners);
+            const auto picture = screenPicture(*layer, {box.width, box.height});
             if (!picture) {
                 return false;
             }
@@ -314,15 +316,15 @@ private:
             *size, [this, url](SizeD target) { return m_assets.catalogueImage(url, target); }};
     }
 
-    /// A screen's picture decoded, adjusted and, for a flipped composition, mirrored so that it
-    /// reads correctly once everything is mirrored back.
-    std::optional<ScreenPicture> screenPicture(const Layer& layer) {
+    /// A screen's picture decoded for its box, adjusted and, for a flipped composition,
+    /// mirrored so that it reads correctly once everything is mirrored back.
+    std::optional<ScreenPicture> screenPicture(const Layer& layer, SizeD box) {
         const auto entry = m_configuration.layersConfigDictionary.find(layer.id);
         if (entry == m_configuration.layersConfigDictionary.end()) {
             return failure("screen \"", layer.id, "\" has no configuration");
         }
         const LayerRenderConfiguration& screen = entry->second;
-        auto picture = m_assets.picture(screen.data);
+        auto picture = m_assets.picture(screen.data, box);
         if (!picture) {
             return failure("the picture of screen \"", layer.id, "\" does not decode");
         }
@@ -335,7 +337,7 @@ private:
         if (!picture) {
             return failure("the picture of screen \"", layer.id, "\" could not be adjusted");
         }
-        return ScreenPicture{*picture, RenderAssets::pictureKey(screen.data) + "|" +
+        return ScreenPicture{*picture, m_assets.pictureKey(screen.data, box) + "|" +
                                            RenderAssets::adjustmentsKey(screen.adjustments) +
                                            (m_configuration.flip ? "|mirrored" : "")};
     }

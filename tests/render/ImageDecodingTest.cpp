@@ -61,6 +61,37 @@ TEST(ImageDecodingTest, AppliesTheStoredOrientationOnlyWhenAsked) {
     EXPECT_TRUE(colorNear(rasterOf(stored).pixel(2, 2), kRed, 0.1));
 }
 
+TEST(ImageDecodingTest, ShrinksWhileLoadingOnlyAsFarAsThePictureStillCoversTheBox) {
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        SizeD box;
+        RectD extent;
+        Rgba topLeft;
+    };
+    const Case cases[] = {
+        // 64 x 32 covers 15 x 7 four times over in width, more in height.
+        {"JPEG", encodedQuadrants(".jpg[Q=95]"), {15, 7}, {0, 0, 16, 8}, kRed},
+        // Only twice over in height: the narrower room decides.
+        {"JPEG, tall box", encodedQuadrants(".jpg[Q=95]"), {8, 16}, {0, 0, 32, 16}, kRed},
+        // Turned upright first: 32 x 64 covers 4 x 16 four times over.
+        {"JPEG, stored turned", encodedQuadrants(".jpg[Q=95]", 6), {4, 16}, {0, 0, 8, 16}, kYellow},
+        {"WebP", encodedQuadrants(".webp[lossless]"), {15, 7}, {0, 0, 16, 8}, kRed},
+        {"JPEG, box larger than the picture",
+         encodedQuadrants(".jpg[Q=95]"),
+         {100, 7},
+         {0, 0, 64, 32},
+         kRed},
+        {"PNG decodes whole", pngOf(quadrantImage(64, 32)), {15, 7}, {0, 0, 64, 32}, kRed},
+    };
+    for (const Case& c : cases) {
+        const Image image = valueOf(decodeImageCovering(c.bytes, c.box));
+        EXPECT_EQ(image.extent(), c.extent) << c.name;
+        // Still the same picture, the same way up.
+        EXPECT_TRUE(colorNear(rasterOf(image).pixel(1, 1), c.topLeft, 0.1)) << c.name;
+    }
+}
+
 TEST(ImageDecodingTest, GreyPicturesBecomeOpaqueRgb) {
     const vips::VImage grey = (vips::VImage::black(3, 3) + 200).cast(VIPS_FORMAT_UCHAR);
     const ByteVector png = savedAs(grey, ".png");
