@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kAspectFill = "Aspect Fill";
 constexpr const char* kStretch = "Stretch";
+// The text key of a picture thumbnail that holds its picture's size caption.
+constexpr const char* kCaptionKey = "caption";
 constexpr const char* kNoClipboardPictureMessage =
     "The clipboard holds no picture. Copy a picture or a picture file, then paste again.";
 
@@ -76,25 +78,6 @@ void MockupDetailsViewModel::setPictureMessage(const QString& message) {
     updateProperty(this, m_pictureMessage, message, &MockupDetailsViewModel::pictureMessageChanged);
 }
 
-QImage MockupDetailsViewModel::gradientThumbnail() const {
-    const auto gradient = CVHelper::generateGradient(
-        m_configuration.backgroundGradientColors, m_configuration.backgroundGradientType, 150, 150);
-    const auto image = gradient ? toQImage(*gradient) : std::nullopt;
-    if (!image) {
-        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
-        clear.fill(Qt::transparent);
-        return clear;
-    }
-    return *image;
-}
-
-QString MockupDetailsViewModel::backgroundCaption() const {
-    const auto size = m_configuration.backgroundImageData
-                          ? pictureSize(*m_configuration.backgroundImageData)
-                          : std::nullopt;
-    return QString::fromStdString(sizeCaption(size.value_or(SizeD{})));
-}
-
 void MockupDetailsViewModel::refreshSwatches() {
     std::vector<ColorSwatchModel::Swatch> swatches;
     for (const ColorVariation& variation : m_mockup.colorVariations) {
@@ -113,55 +96,87 @@ void MockupDetailsViewModel::refreshSlots() {
     m_colorSwatches->setSelectedColor(color());
     const SizeD frame{static_cast<double>(frameSize().width()),
                       static_cast<double>(frameSize().height())};
-    std::vector<Thumbnail> thumbnails;
+    std::map<std::string, QImage> shown;
     std::vector<ScreenSlotModel::Slot> slots;
     const auto screens = screenLayers(m_mockup);
     const auto& dictionary = m_configuration.layersConfigDictionary;
     for (std::size_t n = 0; n < screens.size() && !dictionary.empty(); ++n) {
-        const auto found = dictionary.find(screens[n]->id);
+        const std::string& id = screens[n]->id;
+        const auto found = dictionary.find(id);
         if (found == dictionary.end()) {
             continue;
         }
         const LayerRenderConfiguration& slot = found->second;
-        const ImageAdjustments adjustments = slot.adjustments.value_or(ImageAdjustments{});
         QImage thumbnail;
         if (slot.data) {
-            const auto known =
-                std::find_if(m_thumbnails.begin(), m_thumbnails.end(), [&](const Thumbnail& t) {
-                    return t.picture == slot.data && t.adjustments == adjustments;
-                });
-            if (known != m_thumbnails.end()) {
-                thumbnail = known->image;
-            } else if (const auto made =
-                           slotThumbnail(m_mockup, *slot.data, adjustments, *m_images)) {
-                thumbnail = toQImage(*made);
-            }
-            thumbnails.push_back({slot.data, adjustments, thumbnail});
+            const auto made =
+                pictureThumbnail(slot.data, slot.adjustments.value_or(ImageAdjustments{}));
+            const auto before = m_slotThumbnails.find(id);
+            thumbnail = made ? *made : before != m_slotThumbnails.end() ? before->second : QImage();
+            shown[id] = thumbnail;
         }
         const SizeD fraction = screenLayerSize(*screens[n]).value_or(SizeD{});
-        slots.push_back(
-            {QString::fromStdString(screens[n]->id), QStringLiteral("Image %1").arg(n + 1),
-             QString::fromStdString(
-                 sizeCaption({fraction.width * frame.width, fraction.height * frame.height})),
-             slot.aspectFill ? kAspectFill : kStretch, thumbnail});
+        slots.push_back({QString::fromStdString(id), QStringLiteral("Image %1").arg(n + 1),
+                         QString::fromStdString(sizeCaption(
+                             {fraction.width * frame.width, fraction.height * frame.height})),
+                         slot.aspectFill ? kAspectFill : kStretch, thumbnail});
     }
-    m_thumbnails = std::move(thumbnails);
+    m_slotThumbnails = std::move(shown);
     m_screenSlots->setSlots(std::move(slots));
 }
 
+std::optional<QImage> MockupDetailsViewModel::pictureThumbnail(
+    const SharedBytes& picture, const ImageAdjustments& adjustments) {
+    return m_pictureThumbnails.find(
+        {picture, adjustments}, [mockup = m_mockup, picture, adjustments, images = m_images] {
+            const auto made = slotThumbnail(mockup, *picture, adjustments, *images);
+            QImage thumbnail = made ? toQImage(*made) : QImage();
+            // The caption comes with the thumbnail, so the main thread never reads the picture.
+            thumbnail.setText(
+                kCaptionKey,
+                QString::fromStdString(sizeCaption(pictureSize(*picture).value_or(SizeD{}))));
+            return thumbnail;
+        });
+}
+
 void MockupDetailsViewModel::refreshBackground() {
+    const SharedBytes& picture = m_configuration.backgroundImageData;
     QImage thumbnail;
-    if (const SharedBytes& picture = m_configuration.backgroundImageData) {
-        const auto made = slotThumbnail(
-            m_mockup, *picture,
-            m_configuration.backgroundImageAdjustments.value_or(ImageAdjustments{}), *m_images);
-        if (made) {
-            thumbnail = toQImage(*made);
-        }
+    if (picture) {
+        // Until the new thumbnail is made, the card keeps showing the one it has.
+        thumbnail =
+            pictureThumbnail(
+                picture, m_configuration.backgroundImageAdjustments.value_or(ImageAdjustments{}))
+                .value_or(m_backgroundThumbnail);
     }
-    if (thumbnail.cacheKey() != m_backgroundThumbnail.cacheKey()) {
+    const QString caption =
+        picture ? thumbnail.text(kCaptionKey) : QString::fromStdString(sizeCaption(SizeD{}));
+    const bool hasPicture = picture != nullptr;
+    if (thumbnail.cacheKey() != m_backgroundThumbnail.cacheKey() ||
+        caption != m_backgroundCaption || hasPicture != m_hasBackgroundImage) {
         m_backgroundThumbnail = thumbnail;
+        m_backgroundCaption = caption;
+        m_hasBackgroundImage = hasPicture;
         Q_EMIT backgroundImageChanged();
+    }
+}
+
+void MockupDetailsViewModel::refreshGradient() {
+    const GradientKey key{m_configuration.backgroundGradientColors,
+                          m_configuration.backgroundGradientType};
+    const auto made = m_gradientThumbnails.find(key, [key] {
+        const auto gradient = CVHelper::generateGradient(key.colors, key.type, 150, 150);
+        const auto image = gradient ? toQImage(*gradient) : std::nullopt;
+        if (!image) {
+            QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
+            clear.fill(Qt::transparent);
+            return clear;
+        }
+        return *image;
+    });
+    if (made && made->cacheKey() != m_gradientThumbnail.cacheKey()) {
+        m_gradientThumbnail = *made;
+        Q_EMIT gradientThumbnailChanged();
     }
 }
 

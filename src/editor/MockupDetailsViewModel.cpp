@@ -63,7 +63,13 @@ MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* 
     , m_store(std::make_shared<DecodedPictureStore>(m_images->folder().parent_path() / "decoded"))
     , m_colorSwatches(new ColorSwatchModel(this))
     , m_screenSlots(new ScreenSlotModel(this))
-    , m_exportFolder(defaultExportFolder()) {
+    , m_exportFolder(defaultExportFolder())
+    , m_pictureThumbnails(this,
+                          [this] {
+                              refreshSlots();
+                              refreshBackground();
+                          })
+    , m_gradientThumbnails(this, [this] { refreshGradient(); }) {
     connect(m_document, &MockupDocument::configurationChanged, this,
             &MockupDetailsViewModel::configurationChanged);
     connect(m_document, &MockupDocument::frameSizeChanged, this,
@@ -76,6 +82,9 @@ MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* 
             &MockupDetailsViewModel::refreshSlots);
     connect(this, &MockupDetailsViewModel::configurationChanged, this,
             &MockupDetailsViewModel::refreshBackground);
+    connect(this, &MockupDetailsViewModel::configurationChanged, this,
+            &MockupDetailsViewModel::refreshGradient);
+    refreshGradient();
 }
 
 MockupDetailsViewModel::~MockupDetailsViewModel() {

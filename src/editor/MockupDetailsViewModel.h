@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "ui_support/AppServices.h"
 #include "ui_support/MockupDocument.h"
 #include "ui_support/MockupViewConfig.h"
+#include "ui_support/ThumbnailCache.h"
 
 namespace corvisto {
 
@@ -86,7 +88,8 @@ class MockupDetailsViewModel : public QObject {
     Q_PROPERTY(QSize frameSize READ frameSize NOTIFY frameSizeChanged)
 
     /// The background gradient drawn 150 by 150.
-    Q_PROPERTY(QVariant gradientThumbnail READ gradientThumbnailVariant NOTIFY configurationChanged)
+    Q_PROPERTY(
+        QVariant gradientThumbnail READ gradientThumbnailVariant NOTIFY gradientThumbnailChanged)
     Q_PROPERTY(bool hasBackgroundImage READ hasBackgroundImage NOTIFY backgroundImageChanged)
     Q_PROPERTY(
         QVariant backgroundThumbnail READ backgroundThumbnailVariant NOTIFY backgroundImageChanged)
@@ -199,12 +202,12 @@ public:
     Q_INVOKABLE void openAuthorPage() const;
     int screenCount() const;
     QSize frameSize() const { return m_document->frameSize(); }
-    QImage gradientThumbnail() const;
-    QVariant gradientThumbnailVariant() const { return gradientThumbnail(); }
-    bool hasBackgroundImage() const { return m_configuration.backgroundImageData != nullptr; }
+    QImage gradientThumbnail() const { return m_gradientThumbnail; }
+    QVariant gradientThumbnailVariant() const { return m_gradientThumbnail; }
+    bool hasBackgroundImage() const { return m_hasBackgroundImage; }
     QImage backgroundThumbnail() const { return m_backgroundThumbnail; }
     QVariant backgroundThumbnailVariant() const { return m_backgroundThumbnail; }
-    QString backgroundCaption() const;
+    QString backgroundCaption() const { return m_backgroundCaption; }
     QString selectedSlot() const { return m_selectedSlot; }
     void setSelectedSlot(const QString& slot);
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
@@ -303,6 +306,7 @@ Q_SIGNALS:
     void showRenderErrorAlertChanged();
     void frameSizeChanged();
     void backgroundImageChanged();
+    void gradientThumbnailChanged();
     void selectedSlotChanged();
     void pictureMessageChanged();
     void hasUnsavedChangesChanged();
@@ -329,6 +333,10 @@ private:
     void refreshSlots();
     void refreshSwatches();
     void refreshBackground();
+    void refreshGradient();
+    /// The thumbnail of a slot's picture once made off the main thread; else nothing.
+    std::optional<QImage> pictureThumbnail(const SharedBytes& picture,
+                                           const ImageAdjustments& adjustments);
     void setHasUnsavedChanges(bool unsaved);
     void finishExport(std::optional<Result<std::filesystem::path>> written, double seconds);
 
@@ -345,20 +353,31 @@ private:
     std::shared_ptr<const DecodedPictureStore> m_store;
     ColorSwatchModel* m_colorSwatches;
     ScreenSlotModel* m_screenSlots;
+    bool m_hasBackgroundImage = false;
     QImage m_backgroundThumbnail;
+    QString m_backgroundCaption;
+    QImage m_gradientThumbnail;
     QString m_selectedSlot;
     QString m_pictureMessage;
     QUrl m_exportedFile;
     bool m_showSharePanel = false;
     QString m_savedMessage;
     std::filesystem::path m_exportFolder;
-    // Slot thumbnails of the current pictures, so an edit elsewhere does not redo them.
-    struct Thumbnail {
+    // Thumbnails of slot and background pictures, and of gradients, made once per key.
+    struct PictureKey {
         SharedBytes picture;
         ImageAdjustments adjustments;
-        QImage image;
+        bool operator==(const PictureKey&) const = default;
     };
-    std::vector<Thumbnail> m_thumbnails;
+    struct GradientKey {
+        std::vector<Rgba> colors;
+        int type = 0;
+        bool operator==(const GradientKey&) const = default;
+    };
+    ThumbnailCache<PictureKey> m_pictureThumbnails;
+    ThumbnailCache<GradientKey> m_gradientThumbnails;
+    // What each screen's card shows until its picture's new thumbnail arrives.
+    std::map<std::string, QImage> m_slotThumbnails;
     RenderCoalescer m_coalescer;
     // Set to stop the running preview render once a newer request supersedes it.
     std::shared_ptr<std::atomic<bool>> m_renderCancelled;

@@ -65,6 +65,17 @@ TEST_F(ImageSlotTest, CardsListTheScreensInOrderWithTheirSizes) {
     ASSERT_EQ(slots.rowCount(), 3);
     const QSize frame = m_editor->frameSize();
     ASSERT_GT(frame.width(), 0);
+    // Thumbnails are made off the main thread and arrive later.
+    ASSERT_TRUE(waitFor([&] {
+        for (int row = 0; row < 3; ++row) {
+            if (slots.data(slots.index(row), ScreenSlotModel::ThumbnailRole)
+                    .value<QImage>()
+                    .isNull()) {
+                return false;
+            }
+        }
+        return true;
+    }));
     for (int row = 0; row < 3; ++row) {
         const QModelIndex index = slots.index(row);
         EXPECT_EQ(slots.data(index, ScreenSlotModel::TitleRole).toString(),
@@ -137,7 +148,7 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
     ASSERT_TRUE(m_editor->putPicture("background", **loadResource("wave2.jpg")));
     EXPECT_EQ(m_editor->configuration().backgroundImagePosition, (PointD{0, 0}));
     EXPECT_TRUE(m_editor->hasBackgroundImage());
-    EXPECT_FALSE(m_editor->backgroundThumbnail().isNull());
+    ASSERT_TRUE(waitFor([&] { return !m_editor->backgroundThumbnail().isNull(); }));
     EXPECT_TRUE(m_editor->backgroundCaption().endsWith(" px"));
 
     // Adjusting keeps the position.
@@ -153,6 +164,46 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
     EXPECT_FALSE(m_editor->hasBackgroundImage());
     EXPECT_FALSE(m_editor->configuration().backgroundImageAdjustments);
     EXPECT_EQ(m_editor->configuration().backgroundImageZoom, 1.0);
+    ASSERT_TRUE(settle(*m_editor));
+}
+
+TEST_F(ImageSlotTest, ABackgroundThumbnailIsMadeOncePerPictureAndAdjustments) {
+    m_editor->setBackgroundFill("Image");
+    QSignalSpy changed(m_editor.get(), &MockupDetailsViewModel::backgroundImageChanged);
+    ASSERT_TRUE(m_editor->putPicture("background", **loadResource("wave2.jpg")));
+    ASSERT_TRUE(waitFor([&] { return !m_editor->backgroundThumbnail().isNull(); }));
+    const qint64 plain = m_editor->backgroundThumbnail().cacheKey();
+    EXPECT_EQ(m_editor->backgroundCaption(), "1170x2532 px");
+
+    const auto adjust = [&](std::optional<ImageAdjustments> adjustments) {
+        m_editor->edit(
+            [&](MockupRenderConfiguration& c) { c.backgroundImageAdjustments = adjustments; });
+    };
+    changed.clear();
+    adjust(ImageAdjustments{.brightness = 0.3});
+    ASSERT_TRUE(changed.wait(15000)) << "the adjusted thumbnail arrives";
+    EXPECT_NE(m_editor->backgroundThumbnail().cacheKey(), plain);
+
+    // Back to the first adjustments: the kept thumbnail shows at once.
+    adjust(std::nullopt);
+    EXPECT_EQ(m_editor->backgroundThumbnail().cacheKey(), plain);
+    ASSERT_TRUE(settle(*m_editor));
+}
+
+TEST_F(ImageSlotTest, TheGradientThumbnailFollowsTheGradient) {
+    QSignalSpy changed(m_editor.get(), &MockupDetailsViewModel::gradientThumbnailChanged);
+    ASSERT_TRUE(waitFor([&] { return !m_editor->gradientThumbnail().isNull(); }));
+    const QImage blueToGreen = m_editor->gradientThumbnail();
+    EXPECT_EQ(blueToGreen.size(), QSize(150, 150));
+
+    changed.clear();
+    m_editor->edit([](MockupRenderConfiguration& c) {
+        c.backgroundGradientColors = {standard_colors::kRed, standard_colors::kRed};
+    });
+    ASSERT_TRUE(changed.wait(15000));
+    const QImage red = m_editor->gradientThumbnail();
+    EXPECT_NE(red.cacheKey(), blueToGreen.cacheKey());
+    EXPECT_EQ(pixelAt(red, 75, 75), (Pixel{255, 59, 48, 255}));
     ASSERT_TRUE(settle(*m_editor));
 }
 

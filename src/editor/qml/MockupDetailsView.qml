@@ -143,6 +143,7 @@ Page {
 
     EditorSheetHost {
         id: sheetHost
+        objectName: "sheetHost"
         anchors.fill: parent
         editor: root.editor
     }
