@@ -158,7 +158,7 @@ std::optional<Image> applyPerspectiveTransform(const Image& image, const Quad& q
 
 std::optional<Image> maskBlend(const Image& mask, const Image& image, PointD position) {
     return engine::guarded("mask blend", [&] {
-        const PixelBox box = engine::finiteBoxOf(mask);
+        const PixelBox maskBox = engine::finiteBoxOf(mask);
         if (image.isInfinite()) {
             engine::refuse("an infinite image has no corner to place");
         }
@@ -167,6 +167,11 @@ std::optional<Image> maskBlend(const Image& mask, const Image& image, PointD pos
         const Image placed = image.translated(
             maskExtent.x + position.x - imageExtent.x,
             (maskExtent.y + maskExtent.height - position.y) - (imageExtent.y + imageExtent.height));
+        // Outside the placed picture the result is transparent whatever the mask says.
+        const PixelBox box = engine::intersect(maskBox, engine::pixelBoxOf(placed.extent()));
+        if (box.isEmpty()) {
+            return ImageInternals::make(std::nullopt, box, maskExtent);
+        }
         // Premultiplied colour is the colour over black.
         double weights[3] = {engine::kLuminanceWeights[0], engine::kLuminanceWeights[1],
                              engine::kLuminanceWeights[2]};

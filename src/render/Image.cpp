@@ -108,9 +108,22 @@ std::optional<Image> Image::compositedOver(const Image& background) const {
         if (detail.isEmpty()) {
             return ImageInternals::make(std::nullopt, {}, extent, fill);
         }
-        const VImage top = engine::pixelsIn(*this, detail);
-        const VImage bottom = engine::pixelsIn(background, detail);
-        return ImageInternals::make(top + bottom * (1.0 - top[3]), detail, extent, fill);
+        // Where this image shows nothing the background shows as it is, so only the pixels this
+        // image covers are blended (a caption or a screen touches a small part of the canvas).
+        const engine::PixelBox blended =
+            fillEverywhere(*this) == engine::Premultiplied{} ? detailBox(*this) : detail;
+        if (blended.isEmpty()) {
+            return ImageInternals::make(engine::pixelsIn(background, detail), detail, extent, fill);
+        }
+        const VImage top = engine::pixelsIn(*this, blended);
+        const VImage composed = top + engine::pixelsIn(background, blended) * (1.0 - top[3]);
+        if (engine::sameBox(blended, detail)) {
+            return ImageInternals::make(composed, detail, extent, fill);
+        }
+        return ImageInternals::make(engine::pixelsIn(background, detail)
+                                        .insert(composed, engine::toInt(blended.left - detail.left),
+                                                engine::toInt(detail.top - blended.top)),
+                                    detail, extent, fill);
     });
 }
 

@@ -48,10 +48,6 @@ vips::VOption* maxAlphaOne() {
     return VImage::option()->set("max_alpha", 1.0);
 }
 
-bool sameBox(const PixelBox& a, const PixelBox& b) {
-    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
-}
-
 /// Pixels covering `from`, placed in the larger box `to`; the rest of `to` is `background`.
 VImage placeIn(const VImage& pixels, const PixelBox& from, const PixelBox& to,
                const Premultiplied& background) {
@@ -84,6 +80,10 @@ PixelBox pixelBoxOf(const RectD& extent) {
                        std::ceil(extent.x + extent.width - 0.5),
                        std::ceil(extent.y + extent.height - 0.5)};
     return box.isEmpty() ? PixelBox{} : box;
+}
+
+bool sameBox(const PixelBox& a, const PixelBox& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
 }
 
 PixelBox intersect(const PixelBox& a, const PixelBox& b) {

@@ -37,6 +37,7 @@ struct PixelBox {
 
 /// The pixels whose centres lie inside the extent (left and bottom edges inclusive).
 PixelBox pixelBoxOf(const RectD& extent);
+bool sameBox(const PixelBox& a, const PixelBox& b);
 PixelBox intersect(const PixelBox& a, const PixelBox& b);
 /// The smallest box holding both; an empty box takes no part.
 PixelBox bounding(const PixelBox& a, const PixelBox& b);

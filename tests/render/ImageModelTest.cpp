@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "render/Extent.h"
 #include "render/Image.h"
@@ -95,6 +96,20 @@ TEST(ImageModelTest, SourceOverIsPremultipliedAndCoversTheUnionOfExtents) {
     EXPECT_TRUE(colorNear(raster.pixel(0, 0), kRed));
     EXPECT_TRUE(colorNear(raster.pixel(3, 0), kTransparent));
     EXPECT_TRUE(colorNear(raster.pixel(5, 1), kBlue));
+}
+
+TEST(ImageModelTest, ASmallPictureBlendsOnlyWhereItLiesOnALargerOne) {
+    // 2 x 1 over 6 x 4, away from every edge: raster row 1 counts from the top.
+    const Image small = solidImage(2, 1, {1, 0, 0, 0.5}).translated(3, 2);
+    const Image composite = valueOf(small.compositedOver(solidImage(6, 4, kBlue)));
+    EXPECT_EQ(composite.extent(), (RectD{0, 0, 6, 4}));
+    const Raster raster = rasterOf(composite);
+    for (const auto& [x, y] : {std::pair{3, 1}, {4, 1}}) {
+        EXPECT_TRUE(colorNear(raster.pixel(x, y), {0.5, 0, 0.5, 1})) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{2, 1}, {5, 1}, {3, 0}, {4, 2}, {0, 3}}) {
+        EXPECT_TRUE(colorNear(raster.pixel(x, y), kBlue)) << x << ", " << y;
+    }
 }
 
 TEST(ImageModelTest, CompositingOverAnInfiniteColourFillsEverywhere) {
