@@ -132,7 +132,7 @@ BENCHMARK(BM_PreviewAfterOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Export(benchmark::State& state, const std::string& id) {
     const testing::TempDir folder;
     auto editor = openEditor(id, folder.path());
-    editor->setExportFolder(folder.path() / "exports");
+    editor->exporter()->setExportFolder(folder.path() / "exports");
     for (auto _ : state) {
         editor->exportMockup();
         waitForSignal(editor.get(), &MockupDetailsViewModel::exportFinished);

@@ -113,7 +113,7 @@ void AppModel::openComposition(const QString& file) {
         editor, &MockupDetailsViewModel::loadFinished, editor,
         [editor, url = QUrl::fromLocalFile(file)](bool succeeded) {
             if (succeeded) {
-                editor->openComposition(url);
+                editor->compositions()->open(url);
             }
         },
         Qt::SingleShotConnection);
@@ -164,7 +164,7 @@ MockupDetailsViewModel* AppModel::newEditor(const Mockup& mockup) {
                 return;
             }
             for (qsizetype i = 0; i < pictures.size(); ++i) {
-                editor->putPictureFile(
+                editor->pictures()->putPictureFile(
                     QString::fromStdString(screens[static_cast<std::size_t>(i)]->id),
                     QUrl::fromLocalFile(pictures[i]));
             }
@@ -216,7 +216,7 @@ MockupDetailsViewModel* AppModel::openRecovered() {
     connect(editor, &MockupDetailsViewModel::loadFinished, editor,
             [editor, composition](bool loaded) {
                 if (loaded && !composition->empty()) {
-                    editor->restoreComposition(*composition);
+                    editor->compositions()->restore(*composition);
                     composition->clear();
                 }
             });

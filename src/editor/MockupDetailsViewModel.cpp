@@ -9,7 +9,7 @@
 #include "catalogue/Browsing.h"
 #include "catalogue/MockupQueries.h"
 #include "editor/ColorThumbnails.h"
-#include "editor/ExportFile.h"
+#include "editor/SlotPicture.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
 #include "platform/KeyValueStore.h"
@@ -41,6 +41,13 @@ QColor toQColor(const Rgba& color) {
                             static_cast<float>(color.blue), static_cast<float>(color.alpha));
 }
 
+QImage decodedThumbnail(const std::optional<SharedBytes>& bytes) {
+    if (!bytes) {
+        return {};
+    }
+    return QImage::fromData((*bytes)->data(), static_cast<int>((*bytes)->size()));
+}
+
 void runAll(const std::vector<std::function<void()>>& completions) {
     for (const auto& completion : completions) {
         completion();
@@ -62,29 +69,31 @@ MockupDetailsViewModel::MockupDetailsViewModel(Mockup mockup, MockupViewConfig* 
     , m_assets(m_document->assets())
     , m_store(std::make_shared<DecodedPictureStore>(m_images->folder().parent_path() / "decoded"))
     , m_colorSwatches(new ColorSwatchModel(this))
-    , m_screenSlots(new ScreenSlotModel(this))
-    , m_exportFolder(defaultExportFolder())
-    , m_pictureThumbnails(this,
-                          [this] {
-                              refreshSlots();
-                              refreshBackground();
-                          })
-    , m_gradientThumbnails(this, [this] { refreshGradient(); }) {
-    connect(m_document, &MockupDocument::configurationChanged, this,
-            &MockupDetailsViewModel::configurationChanged);
-    connect(m_document, &MockupDocument::frameSizeChanged, this,
-            &MockupDetailsViewModel::frameSizeChanged);
+    , m_pictures(new PictureSlots(m_document, m_images, this))
+    , m_exporter(new MockupExporter(m_document, m_images, m_store, m_services.preferences, this))
+    , m_compositions(new CompositionFiles(m_document, this))
+    , m_info(new MockupInfo(m_document, this)) {
+    connect(m_document, &MockupDocument::configurationChanged, this, [this] {
+        m_colorSwatches->setSelectedColor(color());
+        Q_EMIT configurationChanged();
+    });
     connect(m_document, &MockupDocument::edited, this, [this] {
         renderPreview();
         setHasUnsavedChanges(true);
     });
-    connect(this, &MockupDetailsViewModel::configurationChanged, this,
-            &MockupDetailsViewModel::refreshSlots);
-    connect(this, &MockupDetailsViewModel::configurationChanged, this,
-            &MockupDetailsViewModel::refreshBackground);
-    connect(this, &MockupDetailsViewModel::configurationChanged, this,
-            &MockupDetailsViewModel::refreshGradient);
-    refreshGradient();
+    connect(m_pictures, &PictureSlots::refused, this, &MockupDetailsViewModel::setPictureMessage);
+    connect(m_exporter, &MockupExporter::refused, this, &MockupDetailsViewModel::setPictureMessage);
+    connect(m_compositions, &CompositionFiles::refused, this,
+            &MockupDetailsViewModel::setPictureMessage);
+    connect(m_compositions, &CompositionFiles::unsavedChanged, this,
+            &MockupDetailsViewModel::setHasUnsavedChanges);
+    connect(m_exporter, &MockupExporter::finished, this, [this](bool succeeded) {
+        setLoading(false);
+        if (!succeeded) {
+            setShowRenderErrorAlert(true);
+        }
+        Q_EMIT exportFinished(succeeded);
+    });
 }
 
 MockupDetailsViewModel::~MockupDetailsViewModel() {
@@ -253,6 +262,18 @@ void MockupDetailsViewModel::selectFirstColor() {
     }
 }
 
+void MockupDetailsViewModel::setPictureMessage(const QString& message) {
+    updateProperty(this, m_pictureMessage, message, &MockupDetailsViewModel::pictureMessageChanged);
+}
+
+void MockupDetailsViewModel::exportMockup() {
+    if (m_holdsLoading) {
+        return;  // a load or another export still runs; its end would clear the loading state
+    }
+    setLoading(true);
+    m_exporter->start();
+}
+
 // --- Load --------------------------------------------------------------------------------------
 
 void MockupDetailsViewModel::appear() {
@@ -311,6 +332,20 @@ void MockupDetailsViewModel::finishLoad(bool succeeded) {
         setLoading(false);
         Q_EMIT loadFinished(true);
     });
+}
+
+void MockupDetailsViewModel::refreshSwatches() {
+    std::vector<ColorSwatchModel::Swatch> swatches;
+    for (const ColorVariation& variation : m_mockup.colorVariations) {
+        swatches.push_back({QString::fromStdString(variation.color),
+                            decodedThumbnail(m_images->bytes(variation.id))});
+    }
+    m_colorSwatches->setSwatches(std::move(swatches));
+    m_colorSwatches->setSelectedColor(color());
+    if (const auto frame = baseFrameSize(m_mockup, *m_images)) {
+        m_document->setFrameSize(
+            QSize(static_cast<int>(frame->width), static_cast<int>(frame->height)));
+    }
 }
 
 void MockupDetailsViewModel::seedDefaultImages() {

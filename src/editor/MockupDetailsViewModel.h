@@ -26,14 +26,16 @@
 #include "common/Geometry.h"
 #include "common/Result.h"
 #include "editor/ColorSwatchModel.h"
+#include "editor/CompositionFiles.h"
+#include "editor/MockupExporter.h"
+#include "editor/MockupInfo.h"
+#include "editor/PictureSlots.h"
 #include "editor/RenderCoalescer.h"
-#include "editor/ScreenSlotModel.h"
 #include "render/MockupConfigurations.h"
 #include "render/Renderer.h"
 #include "ui_support/AppServices.h"
 #include "ui_support/MockupDocument.h"
 #include "ui_support/MockupViewConfig.h"
-#include "ui_support/ThumbnailCache.h"
 
 namespace corvisto {
 
@@ -78,25 +80,14 @@ class MockupDetailsViewModel : public QObject {
                    NOTIFY showRenderErrorAlertChanged)
 
     Q_PROPERTY(corvisto::ColorSwatchModel* colorSwatches READ colorSwatches CONSTANT)
-    Q_PROPERTY(corvisto::ScreenSlotModel* screenSlots READ screenSlots CONSTANT)
-
-    // The info panel; the frame's size is known once the files are loaded.
-    Q_PROPERTY(QString infoCategory READ infoCategory CONSTANT)
-    Q_PROPERTY(QString authorName READ authorName CONSTANT)
-    Q_PROPERTY(QString authorUrl READ authorUrl CONSTANT)
-    Q_PROPERTY(int screenCount READ screenCount CONSTANT)
-    Q_PROPERTY(QSize frameSize READ frameSize NOTIFY frameSizeChanged)
-
-    /// The background gradient drawn 150 by 150.
-    Q_PROPERTY(
-        QVariant gradientThumbnail READ gradientThumbnailVariant NOTIFY gradientThumbnailChanged)
-    Q_PROPERTY(bool hasBackgroundImage READ hasBackgroundImage NOTIFY backgroundImageChanged)
-    Q_PROPERTY(
-        QVariant backgroundThumbnail READ backgroundThumbnailVariant NOTIFY backgroundImageChanged)
-    Q_PROPERTY(QString backgroundCaption READ backgroundCaption NOTIFY backgroundImageChanged)
-    /// The slot a paste goes to: a screen layer's id, or "background".
-    Q_PROPERTY(
-        QString selectedSlot READ selectedSlot WRITE setSelectedSlot NOTIFY selectedSlotChanged)
+    /// The screens' and the background's pictures.
+    Q_PROPERTY(corvisto::PictureSlots* pictures READ pictures CONSTANT)
+    /// The export and the share panel.
+    Q_PROPERTY(corvisto::MockupExporter* exporter READ exporter CONSTANT)
+    /// Saving and opening compositions.
+    Q_PROPERTY(corvisto::CompositionFiles* compositions READ compositions CONSTANT)
+    /// The info panel.
+    Q_PROPERTY(corvisto::MockupInfo* info READ info CONSTANT)
     /// Why the last picture handed in, save or open failed, for the user; empty when it worked
     /// or once the alert showing it is dismissed.
     Q_PROPERTY(QString pictureMessage READ pictureMessage WRITE setPictureMessage NOTIFY
@@ -104,22 +95,6 @@ class MockupDetailsViewModel : public QObject {
 
     /// The user changed the composition since it was loaded, saved, opened or reset.
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
-
-    /// The file of the last export, shown in the share panel.
-    Q_PROPERTY(QUrl exportedFile READ exportedFile NOTIFY exportedFileChanged)
-    Q_PROPERTY(QString exportedFileName READ exportedFileName NOTIFY exportedFileChanged)
-    /// Where "Save As..." suggests to save the export: its name in saveFolder.
-    Q_PROPERTY(QUrl suggestedSaveFile READ suggestedSaveFile NOTIFY exportedFileChanged)
-    Q_PROPERTY(QUrl suggestedCompositionFile READ suggestedCompositionFile CONSTANT)
-    Q_PROPERTY(bool showSharePanel READ showSharePanel WRITE setShowSharePanel NOTIFY
-                   showSharePanelChanged)
-    /// Where "Save As..." starts: the user's Pictures folder.
-    Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
-    /// Where "Save As..." starts for the export: the folder the user last saved one to while it
-    /// exists, else the Pictures folder.
-    Q_PROPERTY(QUrl saveFolder READ saveFolder NOTIFY saveFolderChanged)
-    /// Where the last "Save to Pictures" of this export went; empty before one.
-    Q_PROPERTY(QString savedMessage READ savedMessage NOTIFY savedMessageChanged)
 
     // Configuration fields the sections bind to; each write ends with a preview request.
     Q_PROPERTY(bool flip READ flip WRITE setFlip NOTIFY configurationChanged)
@@ -193,84 +168,17 @@ public:
     void setColor(const QString& color);
 
     ColorSwatchModel* colorSwatches() const { return m_colorSwatches; }
-    ScreenSlotModel* screenSlots() const { return m_screenSlots; }
-    QString infoCategory() const;
-    QString authorName() const;
-    /// The author's page when it is a web or mail link; empty otherwise.
-    QString authorUrl() const;
-    /// Opens authorUrl() with the desktop's handler.
-    Q_INVOKABLE void openAuthorPage() const;
-    int screenCount() const;
-    QSize frameSize() const { return m_document->frameSize(); }
-    QImage gradientThumbnail() const { return m_gradientThumbnail; }
-    QVariant gradientThumbnailVariant() const { return m_gradientThumbnail; }
-    bool hasBackgroundImage() const { return m_hasBackgroundImage; }
-    QImage backgroundThumbnail() const { return m_backgroundThumbnail; }
-    QVariant backgroundThumbnailVariant() const { return m_backgroundThumbnail; }
-    QString backgroundCaption() const { return m_backgroundCaption; }
-    QString selectedSlot() const { return m_selectedSlot; }
-    void setSelectedSlot(const QString& slot);
+    PictureSlots* pictures() const { return m_pictures; }
+    MockupExporter* exporter() const { return m_exporter; }
+    CompositionFiles* compositions() const { return m_compositions; }
+    MockupInfo* info() const { return m_info; }
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     QString pictureMessage() const { return m_pictureMessage; }
     void setPictureMessage(const QString& message);
-    QUrl exportedFile() const { return m_exportedFile; }
-    QString exportedFileName() const { return m_exportedFile.fileName(); }
-    QUrl suggestedSaveFile() const;
-    /// The mockup's name in the Pictures folder: Qt's save dialog keeps its button disabled
-    /// until a file is chosen, so it starts with one.
-    QUrl suggestedCompositionFile() const;
-    bool showSharePanel() const { return m_showSharePanel; }
-    void setShowSharePanel(bool show);
-    static QUrl picturesFolder();
-    QUrl saveFolder() const;
-    QString savedMessage() const { return m_savedMessage; }
-
-    /// The name of the background slot in the picture functions below.
-    static constexpr const char* kBackgroundSlot = "background";
-
-    /// A screen card's fill mode menu: "Aspect Fill" or "Stretch".
-    Q_INVOKABLE void setScreenFillMode(const QString& layerId, const QString& mode);
-    /// Puts a picture into a slot (a screen layer's id or kBackgroundSlot), as the photo
-    /// picker, a drop or a paste deliver it. Bytes that do not decode are refused: the slot
-    /// keeps its picture and pictureMessage says why. Whether the picture was taken.
-    bool putPicture(const QString& slot, ByteVector bytes);
-    /// The screen drawn at the point of the preview (fractions of the preview picture, top-left
-    /// origin), as the render placed it; else the selected slot, else screen 1. Where dropped
-    /// pictures go.
-    Q_INVOKABLE QString screenAt(double x, double y) const;
-    /// The same with the bytes of a local file.
-    Q_INVOKABLE bool putPictureFile(const QString& slot, const QUrl& file);
-    /// The same with the clipboard's picture (or the picture file it names).
-    Q_INVOKABLE bool pastePicture(const QString& slot);
-    /// Where a paste goes: the selected card's slot, else the first screen still without a
-    /// picture of the user's, else screen 1.
-    Q_INVOKABLE QString pasteSlot() const;
 
     /// Renders the composition at export size and writes it to the export folder; then the
     /// share panel opens, or the "Error" alert when the render or the write failed.
     Q_INVOKABLE void exportMockup();
-    /// Copies the last export to `target` (a file: URL or a plain path; the export's suffix is
-    /// added to a name without one), replacing it whole; whether it worked (else pictureMessage
-    /// says why).
-    Q_INVOKABLE bool saveExportAs(const QUrl& target);
-    /// Copies the last export into the Pictures folder (made when missing), named after the
-    /// mockup and the time; whether it worked (savedMessage says where it went, else
-    /// pictureMessage why it did not).
-    Q_INVOKABLE bool saveToPictures();
-    /// Drags the last export out of the window: its file URL and its picture. Returns when the
-    /// drag ends.
-    Q_INVOKABLE void dragExport();
-    Q_INVOKABLE void copyExportToClipboard();
-    Q_INVOKABLE void openExport();
-    /// Where exports are written (a private folder of the user's by default).
-    void setExportFolder(std::filesystem::path folder) { m_exportFolder = std::move(folder); }
-    /// Saves the composition with its pictures beside it (a file: URL or a plain path; ".json"
-    /// is added to a name without a suffix); whether it worked (else pictureMessage says why).
-    Q_INVOKABLE bool saveComposition(const QUrl& file);
-    /// Opens a saved composition in place of the current one.
-    Q_INVOKABLE bool openComposition(const QUrl& file);
-    /// Opens a recovery copy in place of the current composition; the work stays unsaved.
-    bool restoreComposition(const std::filesystem::path& file);
 
     /// The screen was shown: favourites, colour tab, and the first load unless it already
     /// happened.
@@ -304,16 +212,8 @@ Q_SIGNALS:
     void showResetAlertChanged();
     void showErrorAlertChanged();
     void showRenderErrorAlertChanged();
-    void frameSizeChanged();
-    void backgroundImageChanged();
-    void gradientThumbnailChanged();
-    void selectedSlotChanged();
     void pictureMessageChanged();
     void hasUnsavedChangesChanged();
-    void exportedFileChanged();
-    void saveFolderChanged();
-    void savedMessageChanged();
-    void showSharePanelChanged();
     /// A load ended; `succeeded` tells how.
     void loadFinished(bool succeeded);
     /// An export ended; `succeeded` is false when nothing was shared.
@@ -330,15 +230,8 @@ private:
     void setLoading(bool loading);
     void setLoadProgress(double progress);
     void selectFirstColor();
-    void refreshSlots();
     void refreshSwatches();
-    void refreshBackground();
-    void refreshGradient();
-    /// The thumbnail of a slot's picture once made off the main thread; else nothing.
-    std::optional<QImage> pictureThumbnail(const SharedBytes& picture,
-                                           const ImageAdjustments& adjustments);
     void setHasUnsavedChanges(bool unsaved);
-    void finishExport(std::optional<Result<std::filesystem::path>> written, double seconds);
 
     // First: the references below point into it.
     MockupDocument* m_document;
@@ -352,32 +245,11 @@ private:
     // Catalogue pictures at render sizes, kept on disk beside the downloaded originals.
     std::shared_ptr<const DecodedPictureStore> m_store;
     ColorSwatchModel* m_colorSwatches;
-    ScreenSlotModel* m_screenSlots;
-    bool m_hasBackgroundImage = false;
-    QImage m_backgroundThumbnail;
-    QString m_backgroundCaption;
-    QImage m_gradientThumbnail;
-    QString m_selectedSlot;
+    PictureSlots* m_pictures;
+    MockupExporter* m_exporter;
+    CompositionFiles* m_compositions;
+    MockupInfo* m_info;
     QString m_pictureMessage;
-    QUrl m_exportedFile;
-    bool m_showSharePanel = false;
-    QString m_savedMessage;
-    std::filesystem::path m_exportFolder;
-    // Thumbnails of slot and background pictures, and of gradients, made once per key.
-    struct PictureKey {
-        SharedBytes picture;
-        ImageAdjustments adjustments;
-        bool operator==(const PictureKey&) const = default;
-    };
-    struct GradientKey {
-        std::vector<Rgba> colors;
-        int type = 0;
-        bool operator==(const GradientKey&) const = default;
-    };
-    ThumbnailCache<PictureKey> m_pictureThumbnails;
-    ThumbnailCache<GradientKey> m_gradientThumbnails;
-    // What each screen's card shows until its picture's new thumbnail arrives.
-    std::map<std::string, QImage> m_slotThumbnails;
     RenderCoalescer m_coalescer;
     // Set to stop the running preview render once a newer request supersedes it.
     std::shared_ptr<std::atomic<bool>> m_renderCancelled;

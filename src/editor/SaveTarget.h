@@ -10,6 +10,9 @@
 
 namespace corvisto {
 
+/// What the user is told when a dialog's answer names no local file.
+inline constexpr const char* kNoSaveTargetMessage = "Choose a file on this computer.";
+
 /// The local file a save dialog's answer names. Qt's own dialog answers with a plain absolute
 /// path as often as with a file: URL; both are taken. `suffix` (without the dot) is added when
 /// the name has none. Nothing for a relative path or a remote URL.

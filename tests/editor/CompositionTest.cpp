@@ -23,12 +23,12 @@ TEST_F(CompositionTest, ASavedCompositionOpensWithItsPicturesAndSettings) {
     });
     const QUrl file =
         QUrl::fromLocalFile(QString::fromStdString((m_home.path() / "mine.json").string()));
-    ASSERT_TRUE(editor->saveComposition(file));
+    ASSERT_TRUE(editor->compositions()->save(file));
     ASSERT_TRUE(settle(*editor));
 
     auto reopened = this->editor("devices-trio");
     ASSERT_TRUE(appear(*reopened));
-    ASSERT_TRUE(reopened->openComposition(file));
+    ASSERT_TRUE(reopened->compositions()->open(file));
     const auto& configuration = reopened->configuration();
     EXPECT_EQ(*configuration.layersConfigDictionary.at(screen).data, *mine);
     EXPECT_TRUE(configuration.layersConfigDictionary.at(screen).aspectFill);
@@ -37,7 +37,7 @@ TEST_F(CompositionTest, ASavedCompositionOpensWithItsPicturesAndSettings) {
     EXPECT_EQ(reopened->backgroundFill(), "Gradient");
     ASSERT_TRUE(settle(*reopened));
 
-    EXPECT_FALSE(reopened->openComposition(QUrl::fromLocalFile("/no/such/composition.json")));
+    EXPECT_FALSE(reopened->compositions()->open(QUrl::fromLocalFile("/no/such/composition.json")));
     EXPECT_FALSE(reopened->pictureMessage().isEmpty());
     EXPECT_TRUE(reopened->flip());
 }

@@ -97,27 +97,29 @@ TEST_F(ExportTest, WritesThePictureAtFrameSizeByTransparency) {
     for (const Case& c : std::vector<Case>{{"iphone-14-pro", "mockup.png", "png", true},
                                            {"iphone-12-desk", "mockup.jpg", "jpeg", false}}) {
         auto editor = this->editor(c.id);
-        editor->setExportFolder(exportFolder());
+        editor->exporter()->setExportFolder(exportFolder());
         ASSERT_TRUE(appear(*editor));
         // The user's own picture by the card's action, and a gradient behind the mockup.
         const QString screen =
-            editor->screenSlots()
-                ->data(editor->screenSlots()->index(0), ScreenSlotModel::LayerIdRole)
+            editor->pictures()
+                ->screenSlots()
+                ->data(editor->pictures()->screenSlots()->index(0), ScreenSlotModel::LayerIdRole)
                 .toString();
-        ASSERT_TRUE(editor->putPicture(screen, **loadResource("wave3.jpg")));
+        ASSERT_TRUE(editor->pictures()->putPicture(screen, **loadResource("wave3.jpg")));
         editor->setBackgroundFill("Gradient");
         ASSERT_TRUE(settle(*editor));
         const double before = editor->configuration().maxRenderSize;
         ASSERT_TRUE(exportNow(*editor)) << c.id;
 
         const auto file = exportFolder() / c.file;
-        EXPECT_EQ(editor->exportedFile(), QUrl::fromLocalFile(QString::fromStdString(file)));
-        EXPECT_TRUE(editor->showSharePanel());
+        EXPECT_EQ(editor->exporter()->exportedFile(),
+                  QUrl::fromLocalFile(QString::fromStdString(file)));
+        EXPECT_TRUE(editor->exporter()->showSharePanel());
         QImageReader reader(QString::fromStdString(file));
         EXPECT_EQ(reader.format(), c.format) << c.id;
         const QImage written = reader.read();
         ASSERT_FALSE(written.isNull()) << c.id;
-        const QSize frame = editor->frameSize();
+        const QSize frame = editor->info()->frameSize();
         EXPECT_EQ(std::max(written.width(), written.height()),
                   std::min(std::max(frame.width(), frame.height()), 4000))
             << c.id;
@@ -142,11 +144,11 @@ TEST_F(ExportTest, WritesThePictureAtFrameSizeByTransparency) {
 TEST_F(ExportTest, AFailedWriteShowsTheAlertAndSharesNothing) {
     serveSample();
     auto editor = this->editor("iphone-12-desk");
-    editor->setExportFolder(exportFolder());
+    editor->exporter()->setExportFolder(exportFolder());
     ASSERT_TRUE(appear(*editor));
     ASSERT_TRUE(exportNow(*editor));
-    const QUrl first = editor->exportedFile();
-    editor->setShowSharePanel(false);
+    const QUrl first = editor->exporter()->exportedFile();
+    editor->exporter()->setShowSharePanel(false);
 
     // The folder can no longer be written (a file stands in its place, which stops root as
     // well as anyone): the earlier picture must not be shared again.
@@ -154,8 +156,8 @@ TEST_F(ExportTest, AFailedWriteShowsTheAlertAndSharesNothing) {
     std::ofstream(exportFolder()) << "not a folder";
     EXPECT_FALSE(exportNow(*editor));
     EXPECT_TRUE(editor->showRenderErrorAlert());
-    EXPECT_FALSE(editor->showSharePanel());
-    EXPECT_EQ(editor->exportedFile(), first);
+    EXPECT_FALSE(editor->exporter()->showSharePanel());
+    EXPECT_EQ(editor->exporter()->exportedFile(), first);
     EXPECT_FALSE(m_config.isLoading());
     EXPECT_EQ(editor->configuration().maxRenderSize, 1400.0);
 }
@@ -163,7 +165,7 @@ TEST_F(ExportTest, AFailedWriteShowsTheAlertAndSharesNothing) {
 TEST_F(ExportTest, ARenderWithoutAnImageSendsTheFailureSignal) {
     serveSample();
     auto editor = this->editor("iphone-13");
-    editor->setExportFolder(exportFolder());
+    editor->exporter()->setExportFolder(exportFolder());
     ASSERT_TRUE(appear(*editor));
     // A screen picture that does not decode makes the render fail.
     editor->edit([](MockupRenderConfiguration& c) {
@@ -179,16 +181,16 @@ TEST_F(ExportTest, ARenderWithoutAnImageSendsTheFailureSignal) {
 TEST_F(ExportTest, SaveToPicturesMakesAMissingFolderAndNamesTheFileAfterTheMockup) {
     serveSample();
     auto editor = this->editor("iphone-12-desk");
-    editor->setExportFolder(exportFolder());
+    editor->exporter()->setExportFolder(exportFolder());
     ASSERT_TRUE(appear(*editor));
-    EXPECT_FALSE(editor->saveToPictures()) << "saved before anything was exported";
+    EXPECT_FALSE(editor->exporter()->saveToPictures()) << "saved before anything was exported";
     ASSERT_TRUE(exportNow(*editor));
     const std::filesystem::path pictures =
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
     std::filesystem::remove_all(pictures);
 
-    ASSERT_TRUE(editor->saveToPictures());
-    ASSERT_TRUE(editor->saveToPictures()) << "a second save must not replace the first";
+    ASSERT_TRUE(editor->exporter()->saveToPictures());
+    ASSERT_TRUE(editor->exporter()->saveToPictures()) << "a second save must not replace the first";
     std::vector<std::filesystem::path> saved;
     for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
         saved.push_back(entry.path());
@@ -201,38 +203,38 @@ TEST_F(ExportTest, SaveToPicturesMakesAMissingFolderAndNamesTheFileAfterTheMocku
         EXPECT_TRUE(name.ends_with(".jpg")) << name;
         EXPECT_EQ(readFileContents(file).value_or(ByteVector{}), exported) << name;
     }
-    const QString message = editor->savedMessage();
+    const QString message = editor->exporter()->savedMessage();
     EXPECT_TRUE(message.startsWith("Saved to " + QString::fromStdString(pictures.string() + "/")))
         << message.toStdString();
     EXPECT_TRUE(std::filesystem::exists(message.mid(9).toStdString())) << message.toStdString();
 
     // The next export has not been saved anywhere yet.
     ASSERT_TRUE(exportNow(*editor));
-    EXPECT_EQ(editor->savedMessage(), "");
+    EXPECT_EQ(editor->exporter()->savedMessage(), "");
 }
 
 TEST_F(ExportTest, SaveAsStartsInTheLastFolderSavedToWhileItExists) {
     serveSample();
     auto editor = this->editor("iphone-12-desk");
-    editor->setExportFolder(exportFolder());
+    editor->exporter()->setExportFolder(exportFolder());
     ASSERT_TRUE(appear(*editor));
     ASSERT_TRUE(exportNow(*editor));
-    EXPECT_EQ(editor->saveFolder(), FileChoice::picturesFolder());
+    EXPECT_EQ(editor->exporter()->saveFolder(), FileChoice::picturesFolder());
 
     const auto folder = m_home.path() / "shared" / "mockups";
-    QSignalSpy moved(editor.get(), &MockupDetailsViewModel::saveFolderChanged);
-    ASSERT_TRUE(editor->saveExportAs(
+    QSignalSpy moved(editor->exporter(), &MockupExporter::saveFolderChanged);
+    ASSERT_TRUE(editor->exporter()->saveExportAs(
         QUrl::fromLocalFile(QString::fromStdString((folder / "poster.jpg").string()))));
     EXPECT_EQ(moved.count(), 1);
     const QUrl remembered = QUrl::fromLocalFile(QString::fromStdString(folder.string()));
-    EXPECT_EQ(editor->saveFolder(), remembered);
-    EXPECT_EQ(editor->suggestedSaveFile(),
+    EXPECT_EQ(editor->exporter()->saveFolder(), remembered);
+    EXPECT_EQ(editor->exporter()->suggestedSaveFile(),
               QUrl::fromLocalFile(QString::fromStdString((folder / "mockup.jpg").string())));
     // The next editor, as after a restart, starts there too.
-    EXPECT_EQ(this->editor("iphone-13")->saveFolder(), remembered);
+    EXPECT_EQ(this->editor("iphone-13")->exporter()->saveFolder(), remembered);
 
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(editor->saveFolder(), FileChoice::picturesFolder());
+    EXPECT_EQ(editor->exporter()->saveFolder(), FileChoice::picturesFolder());
 }
 
 }  // namespace

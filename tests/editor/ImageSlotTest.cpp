@@ -25,8 +25,9 @@ protected:
     }
 
     QString screen(int n) const {
-        return m_editor->screenSlots()
-            ->data(m_editor->screenSlots()->index(n - 1), ScreenSlotModel::LayerIdRole)
+        return m_editor->pictures()
+            ->screenSlots()
+            ->data(m_editor->pictures()->screenSlots()->index(n - 1), ScreenSlotModel::LayerIdRole)
             .toString();
     }
     SharedBytes pictureOf(const QString& slot) const {
@@ -61,9 +62,9 @@ TEST(SlotPictureTest, ThumbnailHasA400PixelLongerSideEvenForSmallPictures) {
 }
 
 TEST_F(ImageSlotTest, CardsListTheScreensInOrderWithTheirSizes) {
-    const ScreenSlotModel& slots = *m_editor->screenSlots();
+    const ScreenSlotModel& slots = *m_editor->pictures()->screenSlots();
     ASSERT_EQ(slots.rowCount(), 3);
-    const QSize frame = m_editor->frameSize();
+    const QSize frame = m_editor->info()->frameSize();
     ASSERT_GT(frame.width(), 0);
     // Thumbnails are made off the main thread and arrive later.
     ASSERT_TRUE(waitFor([&] {
@@ -89,7 +90,7 @@ TEST_F(ImageSlotTest, CardsListTheScreensInOrderWithTheirSizes) {
 
 TEST_F(ImageSlotTest, APictureFileGoesIntoItsScreenAndBadBytesAreRefused) {
     const ByteVector wave = **loadResource("wave4.jpg");
-    ASSERT_TRUE(m_editor->putPictureFile(screen(2), writeFile("mine.jpg", wave)));
+    ASSERT_TRUE(m_editor->pictures()->putPictureFile(screen(2), writeFile("mine.jpg", wave)));
     EXPECT_EQ(*pictureOf(screen(2)), wave);
     EXPECT_TRUE(m_editor->pictureMessage().isEmpty());
 
@@ -104,11 +105,13 @@ TEST_F(ImageSlotTest, APictureFileGoesIntoItsScreenAndBadBytesAreRefused) {
         {"cut.png", ByteVector(tinyPng().begin(), tinyPng().begin() + 12), kNotAPictureMessage},
     };
     for (const Case& c : refused) {
-        EXPECT_FALSE(m_editor->putPictureFile(screen(2), writeFile(c.name, c.bytes))) << c.name;
+        EXPECT_FALSE(m_editor->pictures()->putPictureFile(screen(2), writeFile(c.name, c.bytes)))
+            << c.name;
         EXPECT_EQ(*pictureOf(screen(2)), wave) << c.name;
         EXPECT_EQ(m_editor->pictureMessage(), QString(c.message)) << c.name;
     }
-    EXPECT_FALSE(m_editor->putPictureFile(screen(1), QUrl::fromLocalFile("/no/such/file.png")));
+    EXPECT_FALSE(
+        m_editor->pictures()->putPictureFile(screen(1), QUrl::fromLocalFile("/no/such/file.png")));
 }
 
 TEST_F(ImageSlotTest, PasteTakesTheClipboardPictureIntoTheSlot) {
@@ -116,27 +119,29 @@ TEST_F(ImageSlotTest, PasteTakesTheClipboardPictureIntoTheSlot) {
     data->setData("image/png", QByteArray(reinterpret_cast<const char*>(tinyPng().data()),
                                           static_cast<qsizetype>(tinyPng().size())));
     QGuiApplication::clipboard()->setMimeData(data);
-    ASSERT_TRUE(m_editor->pastePicture(screen(3)));
+    ASSERT_TRUE(m_editor->pictures()->pastePicture(screen(3)));
     EXPECT_EQ(*pictureOf(screen(3)), tinyPng());
 
     const SharedBytes before = pictureOf(screen(1));
     QGuiApplication::clipboard()->setText("no picture here");
-    EXPECT_FALSE(m_editor->pastePicture(screen(1)));
+    EXPECT_FALSE(m_editor->pictures()->pastePicture(screen(1)));
     EXPECT_EQ(pictureOf(screen(1)), before);
     EXPECT_FALSE(m_editor->pictureMessage().isEmpty());
 }
 
 TEST_F(ImageSlotTest, FillModeChangesOnlyOnANewChoice) {
     QSignalSpy changed(m_editor.get(), &MockupDetailsViewModel::configurationChanged);
-    m_editor->setScreenFillMode(screen(1), "Aspect Fill");
+    m_editor->pictures()->setScreenFillMode(screen(1), "Aspect Fill");
     EXPECT_TRUE(
         m_editor->configuration().layersConfigDictionary.at(screen(1).toStdString()).aspectFill);
-    m_editor->setScreenFillMode(screen(1), "Aspect Fill");
+    m_editor->pictures()->setScreenFillMode(screen(1), "Aspect Fill");
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(m_editor->screenSlots()
-                  ->data(m_editor->screenSlots()->index(0), ScreenSlotModel::FillModeRole)
-                  .toString(),
-              "Aspect Fill");
+    EXPECT_EQ(
+        m_editor->pictures()
+            ->screenSlots()
+            ->data(m_editor->pictures()->screenSlots()->index(0), ScreenSlotModel::FillModeRole)
+            .toString(),
+        "Aspect Fill");
 }
 
 TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
@@ -145,11 +150,11 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
         c.backgroundImagePosition = {0.3, 0.2};
         c.backgroundImageZoom = 2;
     });
-    ASSERT_TRUE(m_editor->putPicture("background", **loadResource("wave2.jpg")));
+    ASSERT_TRUE(m_editor->pictures()->putPicture("background", **loadResource("wave2.jpg")));
     EXPECT_EQ(m_editor->configuration().backgroundImagePosition, (PointD{0, 0}));
-    EXPECT_TRUE(m_editor->hasBackgroundImage());
-    ASSERT_TRUE(waitFor([&] { return !m_editor->backgroundThumbnail().isNull(); }));
-    EXPECT_TRUE(m_editor->backgroundCaption().endsWith(" px"));
+    EXPECT_TRUE(m_editor->pictures()->hasBackgroundImage());
+    ASSERT_TRUE(waitFor([&] { return !m_editor->pictures()->backgroundThumbnail().isNull(); }));
+    EXPECT_TRUE(m_editor->pictures()->backgroundCaption().endsWith(" px"));
 
     // Adjusting keeps the position.
     m_editor->edit([](MockupRenderConfiguration& c) { c.backgroundImagePosition = {0.1, 0.1}; });
@@ -161,7 +166,7 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
     for (const char* fill : {"Gradient", "Color", "Image"}) {
         m_editor->setBackgroundFill(fill);
     }
-    EXPECT_FALSE(m_editor->hasBackgroundImage());
+    EXPECT_FALSE(m_editor->pictures()->hasBackgroundImage());
     EXPECT_FALSE(m_editor->configuration().backgroundImageAdjustments);
     EXPECT_EQ(m_editor->configuration().backgroundImageZoom, 1.0);
     ASSERT_TRUE(settle(*m_editor));
@@ -169,11 +174,11 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
 
 TEST_F(ImageSlotTest, ABackgroundThumbnailIsMadeOncePerPictureAndAdjustments) {
     m_editor->setBackgroundFill("Image");
-    QSignalSpy changed(m_editor.get(), &MockupDetailsViewModel::backgroundImageChanged);
-    ASSERT_TRUE(m_editor->putPicture("background", **loadResource("wave2.jpg")));
-    ASSERT_TRUE(waitFor([&] { return !m_editor->backgroundThumbnail().isNull(); }));
-    const qint64 plain = m_editor->backgroundThumbnail().cacheKey();
-    EXPECT_EQ(m_editor->backgroundCaption(), "1170x2532 px");
+    QSignalSpy changed(m_editor->pictures(), &PictureSlots::backgroundImageChanged);
+    ASSERT_TRUE(m_editor->pictures()->putPicture("background", **loadResource("wave2.jpg")));
+    ASSERT_TRUE(waitFor([&] { return !m_editor->pictures()->backgroundThumbnail().isNull(); }));
+    const qint64 plain = m_editor->pictures()->backgroundThumbnail().cacheKey();
+    EXPECT_EQ(m_editor->pictures()->backgroundCaption(), "1170x2532 px");
 
     const auto adjust = [&](std::optional<ImageAdjustments> adjustments) {
         m_editor->edit(
@@ -182,18 +187,18 @@ TEST_F(ImageSlotTest, ABackgroundThumbnailIsMadeOncePerPictureAndAdjustments) {
     changed.clear();
     adjust(ImageAdjustments{.brightness = 0.3});
     ASSERT_TRUE(changed.wait(15000)) << "the adjusted thumbnail arrives";
-    EXPECT_NE(m_editor->backgroundThumbnail().cacheKey(), plain);
+    EXPECT_NE(m_editor->pictures()->backgroundThumbnail().cacheKey(), plain);
 
     // Back to the first adjustments: the kept thumbnail shows at once.
     adjust(std::nullopt);
-    EXPECT_EQ(m_editor->backgroundThumbnail().cacheKey(), plain);
+    EXPECT_EQ(m_editor->pictures()->backgroundThumbnail().cacheKey(), plain);
     ASSERT_TRUE(settle(*m_editor));
 }
 
 TEST_F(ImageSlotTest, TheGradientThumbnailFollowsTheGradient) {
-    QSignalSpy changed(m_editor.get(), &MockupDetailsViewModel::gradientThumbnailChanged);
-    ASSERT_TRUE(waitFor([&] { return !m_editor->gradientThumbnail().isNull(); }));
-    const QImage blueToGreen = m_editor->gradientThumbnail();
+    QSignalSpy changed(m_editor->pictures(), &PictureSlots::gradientThumbnailChanged);
+    ASSERT_TRUE(waitFor([&] { return !m_editor->pictures()->gradientThumbnail().isNull(); }));
+    const QImage blueToGreen = m_editor->pictures()->gradientThumbnail();
     EXPECT_EQ(blueToGreen.size(), QSize(150, 150));
 
     changed.clear();
@@ -201,7 +206,7 @@ TEST_F(ImageSlotTest, TheGradientThumbnailFollowsTheGradient) {
         c.backgroundGradientColors = {standard_colors::kRed, standard_colors::kRed};
     });
     ASSERT_TRUE(changed.wait(15000));
-    const QImage red = m_editor->gradientThumbnail();
+    const QImage red = m_editor->pictures()->gradientThumbnail();
     EXPECT_NE(red.cacheKey(), blueToGreen.cacheKey());
     EXPECT_EQ(pixelAt(red, 75, 75), (Pixel{255, 59, 48, 255}));
     ASSERT_TRUE(settle(*m_editor));
@@ -211,11 +216,12 @@ TEST_F(ImageSlotTest, DropsOnTheFrameFindTheScreenUnderThePoint) {
     for (int n = 1; n <= 3; ++n) {
         const Layer& layer = *screenLayers(mockup("devices-trio"))[static_cast<std::size_t>(n - 1)];
         const CornerPosition& c = *layer.cornerPositions;
-        EXPECT_EQ(m_editor->screenAt((c.tl.x + c.br.x) / 2, (c.tl.y + c.br.y) / 2), screen(n));
+        EXPECT_EQ(m_editor->pictures()->screenAt((c.tl.x + c.br.x) / 2, (c.tl.y + c.br.y) / 2),
+                  screen(n));
     }
-    EXPECT_EQ(m_editor->screenAt(-1, -1), screen(1));
-    m_editor->setSelectedSlot(screen(2));
-    EXPECT_EQ(m_editor->screenAt(-1, -1), screen(2));
+    EXPECT_EQ(m_editor->pictures()->screenAt(-1, -1), screen(1));
+    m_editor->pictures()->setSelectedSlot(screen(2));
+    EXPECT_EQ(m_editor->pictures()->screenAt(-1, -1), screen(2));
 }
 
 }  // namespace

@@ -60,11 +60,14 @@ TEST_F(MainThreadStall, ChangingATextLayersSizeOverALargeBackgroundPicture) {
     MockupDetailsViewModel* editor = open(1, "iphone-12-desk", {1180, 820});
     ASSERT_TRUE(editor);
     editor->setBackgroundFill("Image");
-    ASSERT_TRUE(editor->putPicture("background", largeJpeg(6000, 4000)));
+    ASSERT_TRUE(editor->pictures()->putPicture("background", largeJpeg(6000, 4000)));
     editor->edit([](MockupRenderConfiguration& c) { c.textLayers.push_back(TextLayer{}); });
     const QString layerId = QString::fromStdString(editor->configuration().textLayers[0].id);
     ASSERT_TRUE(waitFor(
-        [&] { return !editor->backgroundThumbnail().isNull() && !editor->isRendering(); }, 60000));
+        [&] {
+            return !editor->pictures()->backgroundThumbnail().isNull() && !editor->isRendering();
+        },
+        60000));
 
     QObject* host = popup("sheetHost");
     ASSERT_TRUE(host);

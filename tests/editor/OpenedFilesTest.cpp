@@ -40,7 +40,7 @@ TEST_F(OpenedFilesTest, ACompositionOpensInAnEditorOfItsMockupOnceTheCatalogueIs
     ASSERT_TRUE(appear(*saver));
     saver->setFlip(true);
     const QString file = QString::fromStdString((m_home.path() / "poster.corvisto.json").string());
-    ASSERT_TRUE(saver->saveComposition(QUrl::fromLocalFile(file)));
+    ASSERT_TRUE(saver->compositions()->save(QUrl::fromLocalFile(file)));
     ASSERT_TRUE(settle(*saver));
 
     QSignalSpy opened(m_app.get(), &AppModel::editorOpened);

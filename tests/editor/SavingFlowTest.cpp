@@ -86,7 +86,7 @@ TEST_F(SavingFlowTest, TheExportIsSavedAsANewNameAndAFailedSaveSaysWhyAndKeepsTh
         panel = popup("sharePanel");
         return panel && panel->property("opened").toBool();
     }));
-    const auto exported = editor->exportedFile().toLocalFile().toStdString();
+    const auto exported = editor->exporter()->exportedFile().toLocalFile().toStdString();
     const auto target =
         pictures() / ("export-one" + std::filesystem::path(exported).extension().string());
     std::filesystem::remove(target);

@@ -60,7 +60,7 @@ TEST_F(ShortcutFlowTest, NothingStartsWhileAnExportHoldsTheLoadingOverlay) {
 TEST_F(ShortcutFlowTest, PasteWithoutAPickedCardFillsTheScreensInTurn) {
     MockupDetailsViewModel* editor = open(1, "iphone-14-pro-duo", {1180, 820});
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(editor->selectedSlot().isEmpty());
+    ASSERT_TRUE(editor->pictures()->selectedSlot().isEmpty());
     const auto screens = screenLayers(editor->mockup());
     ASSERT_EQ(screens.size(), 2U);
     const auto picture = [&](std::size_t n) {

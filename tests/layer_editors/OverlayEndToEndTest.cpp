@@ -119,7 +119,7 @@ TEST_F(OverlayEndToEnd, TextAndLogoAddedThroughTheSheetsAreExportedWherePlaced) 
 }
 
 TEST_F(OverlayEndToEnd, WithACropTheTextLandsWhereTheSheetShowedIt) {
-    const QSize frame = m_editor->frameSize();
+    const QSize frame = m_editor->info()->frameSize();
     const double width = frame.width();
     // Keeps the right half of the frame (stored bottom-left, in frame pixels).
     m_editor->document()->setCropRect(

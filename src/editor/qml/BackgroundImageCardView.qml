@@ -11,13 +11,13 @@ Item {
     required property EditorSheetHost sheetHost
 
     objectName: "backgroundImageCard"
-    implicitHeight: root.editor.hasBackgroundImage ? card.implicitHeight : selectRow.implicitHeight
+    implicitHeight: root.editor.pictures.hasBackgroundImage ? card.implicitHeight : selectRow.implicitHeight
 
     RowLayout {
         id: selectRow
         anchors.left: parent.left
         anchors.right: parent.right
-        visible: !root.editor.hasBackgroundImage
+        visible: !root.editor.pictures.hasBackgroundImage
         Label {
             text: "Background Image"
             Layout.fillWidth: true
@@ -49,12 +49,12 @@ Item {
         id: card
         anchors.left: parent.left
         anchors.right: parent.right
-        visible: root.editor.hasBackgroundImage
+        visible: root.editor.pictures.hasBackgroundImage
         editor: root.editor
         slotId: "background"
         title: "Background Image"
-        caption: root.editor.backgroundCaption
-        thumbnail: root.editor.backgroundThumbnail
+        caption: root.editor.pictures.backgroundCaption
+        thumbnail: root.editor.pictures.backgroundThumbnail
         showFillMenu: false
         editReady: root.sheetHost.adjustmentsReady
         onEditRequested: root.sheetHost.openBackgroundAdjustments()
@@ -62,16 +62,16 @@ Item {
 
     PhotoPicker {
         id: picker
-        currentFolder: root.editor.picturesFolder
-        onAccepted: root.editor.putPictureFile("background", selectedFile)
+        currentFolder: FileChoice.picturesFolder()
+        onAccepted: root.editor.pictures.putPictureFile("background", selectedFile)
     }
 
     DropArea {
         anchors.fill: parent
         keys: ["text/uri-list"]
-        enabled: !root.editor.hasBackgroundImage
+        enabled: !root.editor.pictures.hasBackgroundImage
         onDropped: event => {
-            if (event.hasUrls && root.editor.putPictureFile("background", event.urls[0]))
+            if (event.hasUrls && root.editor.pictures.putPictureFile("background", event.urls[0]))
                 event.accept()
         }
     }

@@ -49,11 +49,11 @@ Item {
         }
         BarButton {
             objectName: "shareButton"
-            visible: root.editor.exportedFileName !== ""
+            visible: root.editor.exporter.exportedFileName !== ""
             text: "Share"
             symbol: "photo"
             color: "#007aff"
-            onClicked: root.editor.showSharePanel = true
+            onClicked: root.editor.exporter.showSharePanel = true
         }
     }
 

@@ -24,8 +24,8 @@ Rectangle {
             if (!drop.hasUrls)
                 return
             const area = picture.pictureRect
-            const slot = root.editor.screenAt((drop.x - area.x) / area.width, (drop.y - area.y) / area.height)
-            root.editor.putPictureFile(slot, drop.urls[0])
+            const slot = root.editor.pictures.screenAt((drop.x - area.x) / area.width, (drop.y - area.y) / area.height)
+            root.editor.pictures.putPictureFile(slot, drop.urls[0])
             drop.accept()
         }
     }

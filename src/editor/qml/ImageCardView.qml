@@ -20,7 +20,7 @@ Rectangle {
     property bool showFillMenu: true
     /// The adjustments sheet can be opened.
     property bool editReady: false
-    readonly property bool selected: editor.selectedSlot === slotId
+    readonly property bool selected: editor.pictures.selectedSlot === slotId
 
     signal editRequested
 
@@ -32,7 +32,7 @@ Rectangle {
     border.width: 2
 
     TapHandler {
-        onTapped: root.editor.selectedSlot = root.slotId
+        onTapped: root.editor.pictures.selectedSlot = root.slotId
     }
 
     RowLayout {
@@ -105,7 +105,7 @@ Rectangle {
                         text: modelData
                         checkable: true
                         checked: root.fillMode === modelData
-                        onTriggered: root.editor.setScreenFillMode(root.slotId, modelData)
+                        onTriggered: root.editor.pictures.setScreenFillMode(root.slotId, modelData)
                     }
                     // qmllint enable unqualified
                 }
@@ -137,8 +137,8 @@ Rectangle {
 
     PhotoPicker {
         id: picker
-        currentFolder: root.editor.picturesFolder
-        onAccepted: root.editor.putPictureFile(root.slotId, selectedFile)
+        currentFolder: FileChoice.picturesFolder()
+        onAccepted: root.editor.pictures.putPictureFile(root.slotId, selectedFile)
     }
 
     DropArea {
@@ -146,7 +146,7 @@ Rectangle {
         anchors.fill: parent
         keys: ["text/uri-list"]
         onDropped: event => {
-            if (event.hasUrls && root.editor.putPictureFile(root.slotId, event.urls[0]))
+            if (event.hasUrls && root.editor.pictures.putPictureFile(root.slotId, event.urls[0]))
                 event.accept()
         }
     }

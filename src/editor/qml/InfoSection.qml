@@ -15,24 +15,24 @@ EditorSection {
     MockupInfoRow {
         Layout.fillWidth: true
         titleCaption: "Category"
-        titleText: root.editor.infoCategory
+        titleText: root.editor.info.category
         title2Caption: "Transparent"
         title2Text: root.editor.isTransparent ? "Yes" : "No"
     }
     MockupInfoRow {
         Layout.fillWidth: true
         titleCaption: "Width"
-        titleText: root.editor.frameSize.width + " px"
+        titleText: root.editor.info.frameSize.width + " px"
         title2Caption: "Height"
-        title2Text: root.editor.frameSize.height + " px"
+        title2Text: root.editor.info.frameSize.height + " px"
     }
     MockupInfoRow {
         Layout.fillWidth: true
         titleCaption: "Author"
-        titleText: root.editor.authorName
-        title1Url: root.editor.authorUrl
-        onLinkActivated: root.editor.openAuthorPage()
+        titleText: root.editor.info.authorName
+        title1Url: root.editor.info.authorUrl
+        onLinkActivated: root.editor.info.openAuthorPage()
         title2Caption: "Num Screens"
-        title2Text: String(root.editor.screenCount)
+        title2Text: String(root.editor.info.screenCount)
     }
 }

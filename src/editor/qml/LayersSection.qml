@@ -36,7 +36,7 @@ EditorSection {
 
     Repeater {
         id: cards
-        model: root.editor.screenSlots
+        model: root.editor.pictures.screenSlots
         // Delegates reach the screen by id; Qt 6.4's qmllint cannot tell that they may.
         // qmllint disable unqualified
         ColumnLayout {

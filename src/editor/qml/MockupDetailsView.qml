@@ -198,10 +198,10 @@ Page {
         title: "Save Composition"
         nameFilters: ["Compositions (*.json)"]
         suffix: "json"
-        currentFolder: root.editor.picturesFolder
-        suggestedFile: root.editor.suggestedCompositionFile
+        currentFolder: FileChoice.picturesFolder()
+        suggestedFile: root.editor.compositions.suggestedFile
         onChosen: file => {
-            if (root.editor.saveComposition(file))
+            if (root.editor.compositions.save(file))
                 root.finishLeave()
         }
     }
@@ -230,8 +230,8 @@ Page {
         id: openCompositionDialog
         title: "Open Composition"
         nameFilters: ["Compositions (*.json)"]
-        currentFolder: root.editor.picturesFolder
-        onAccepted: root.editor.openComposition(selectedFile)
+        currentFolder: FileChoice.picturesFolder()
+        onAccepted: root.editor.compositions.open(selectedFile)
     }
 
     Shortcut {
@@ -260,6 +260,6 @@ Page {
     Shortcut {
         sequences: ["Ctrl+V"]
         enabled: root.ready
-        onActivated: root.editor.pastePicture(root.editor.pasteSlot())
+        onActivated: root.editor.pictures.pastePicture(root.editor.pictures.pasteSlot())
     }
 }

@@ -158,7 +158,7 @@ EditorSection {
             PictureView {
                 anchors.fill: parent
                 fill: true
-                image: root.editor.gradientThumbnail
+                image: root.editor.pictures.gradientThumbnail
             }
             RoundedCorners {
                 anchors.fill: parent

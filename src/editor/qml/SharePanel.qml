@@ -20,18 +20,18 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // Every export is written to the same name: the preview is emptied and set again so that
     // it reads the new file.
-    property url previewSource: root.editor.exportedFile
+    property url previewSource: root.editor.exporter.exportedFile
 
-    onClosed: editor.showSharePanel = false
+    onClosed: editor.exporter.showSharePanel = false
     Connections {
-        target: root.editor
+        target: root.editor.exporter
         function onShowSharePanelChanged() {
-            if (root.editor.showSharePanel)
+            if (root.editor.exporter.showSharePanel)
                 root.open()
         }
         function onExportedFileChanged() {
             root.previewSource = ""
-            root.previewSource = root.editor.exportedFile
+            root.previewSource = root.editor.exporter.exportedFile
         }
     }
     background: Rectangle {
@@ -55,13 +55,13 @@ Dialog {
                 target: null
                 onActiveChanged: {
                     if (active)
-                        root.editor.dragExport()
+                        root.editor.exporter.dragExport()
                 }
             }
         }
         Label {
             Layout.fillWidth: true
-            text: root.editor.exportedFileName
+            text: root.editor.exporter.exportedFileName
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             color: Looks.systemGray
@@ -76,13 +76,13 @@ Dialog {
             objectName: "saveToPicturesButton"
             text: "Save to Pictures"
             symbol: "photo.on.rectangle.angled"
-            onClicked: root.editor.saveToPictures()
+            onClicked: root.editor.exporter.saveToPictures()
         }
         Label {
             objectName: "savedMessage"
             Layout.fillWidth: true
             visible: text !== ""
-            text: root.editor.savedMessage
+            text: root.editor.exporter.savedMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Looks.systemGray
@@ -92,7 +92,7 @@ Dialog {
             text: "Copy to clipboard"
             symbol: "doc.on.doc"
             onClicked: {
-                root.editor.copyExportToClipboard()
+                root.editor.exporter.copyExportToClipboard()
                 root.close()
             }
         }
@@ -101,7 +101,7 @@ Dialog {
             text: "Open"
             symbol: "arrow.up.forward.app"
             onClicked: {
-                root.editor.openExport()
+                root.editor.exporter.openExport()
                 root.close()
             }
         }
@@ -120,11 +120,11 @@ Dialog {
         id: saveDialog
         objectName: "saveExport"
         title: "Save As"
-        suffix: root.editor.exportedFileName.replace(/.*\./, "")
-        currentFolder: root.editor.saveFolder
-        suggestedFile: root.editor.suggestedSaveFile
+        suffix: root.editor.exporter.exportedFileName.replace(/.*\./, "")
+        currentFolder: root.editor.exporter.saveFolder
+        suggestedFile: root.editor.exporter.suggestedSaveFile
         onChosen: file => {
-            if (root.editor.saveExportAs(file))
+            if (root.editor.exporter.saveExportAs(file))
                 root.close()
         }
     }

@@ -1,19 +1,18 @@
-// The editor's image slots, colour swatches, info panel and background picture.
+// Picture slots: the cards' thumbnails, made on the pool once per picture and adjustments, and
+// the pictures handed in by the picker, a drop or a paste.
+#include "editor/PictureSlots.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <algorithm>
 
 #include "catalogue/MockupQueries.h"
-#include "editor/FileChoice.h"
-#include "editor/MockupDetailsViewModel.h"
 #include "editor/PasteTarget.h"
 #include "editor/SlotPicture.h"
 #include "platform/ImageCache.h"
 #include "render/Gradient.h"
 #include "render/PreviewPoint.h"
-#include "ui_support/AppLinks.h"
 #include "ui_support/PropertyUpdate.h"
 #include "ui_support/RasterImage.h"
 
@@ -27,13 +26,6 @@ constexpr const char* kCaptionKey = "caption";
 constexpr const char* kNoClipboardPictureMessage =
     "The clipboard holds no picture. Copy a picture or a picture file, then paste again.";
 
-QImage decodedThumbnail(const std::optional<SharedBytes>& bytes) {
-    if (!bytes) {
-        return {};
-    }
-    return QImage::fromData((*bytes)->data(), static_cast<int>((*bytes)->size()));
-}
-
 ByteVector toBytes(const QByteArray& data) {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.constData());
     return ByteVector(first, first + data.size());
@@ -41,65 +33,41 @@ ByteVector toBytes(const QByteArray& data) {
 
 }  // namespace
 
-QString MockupDetailsViewModel::infoCategory() const {
-    const QString category = QString::fromStdString(m_mockup.category).toLower();
-    return category == "ipad" ? QStringLiteral("tablet") : category;
-}
-
-QString MockupDetailsViewModel::authorName() const {
-    return m_mockup.author ? QString::fromStdString(m_mockup.author->name)
-                           : QStringLiteral("Unknown");
-}
-
-QString MockupDetailsViewModel::authorUrl() const {
-    if (!m_mockup.author || !m_mockup.author->url) {
-        return {};
+PictureSlots::PictureSlots(MockupDocument* document, std::shared_ptr<ImageCache> images,
+                           QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_images(std::move(images))
+    , m_screenSlots(new ScreenSlotModel(this))
+    , m_pictureThumbnails(this,
+                          [this] {
+                              refreshSlots();
+                              refreshBackground();
+                          })
+    , m_gradientThumbnails(this, [this] { refreshGradient(); }) {
+    for (auto changed :
+         {&MockupDocument::configurationChanged, &MockupDocument::frameSizeChanged}) {
+        connect(m_document, changed, this, &PictureSlots::refreshSlots);
     }
-    // Only what openLink() opens is offered: never files or other programs' schemes.
-    const QUrl url(QString::fromStdString(*m_mockup.author->url), QUrl::StrictMode);
-    return isOpenableLink(url) ? url.toString() : QString();
+    connect(m_document, &MockupDocument::configurationChanged, this,
+            &PictureSlots::refreshBackground);
+    connect(m_document, &MockupDocument::configurationChanged, this,
+            &PictureSlots::refreshGradient);
+    refreshGradient();
 }
 
-void MockupDetailsViewModel::openAuthorPage() const {
-    if (const QString url = authorUrl(); !url.isEmpty()) {
-        openLink(QUrl(url));
-    }
+void PictureSlots::setSelectedSlot(const QString& slot) {
+    updateProperty(this, m_selectedSlot, slot, &PictureSlots::selectedSlotChanged);
 }
 
-int MockupDetailsViewModel::screenCount() const {
-    return static_cast<int>(numberOfScreens(m_mockup));
-}
-
-void MockupDetailsViewModel::setSelectedSlot(const QString& slot) {
-    updateProperty(this, m_selectedSlot, slot, &MockupDetailsViewModel::selectedSlotChanged);
-}
-
-void MockupDetailsViewModel::setPictureMessage(const QString& message) {
-    updateProperty(this, m_pictureMessage, message, &MockupDetailsViewModel::pictureMessageChanged);
-}
-
-void MockupDetailsViewModel::refreshSwatches() {
-    std::vector<ColorSwatchModel::Swatch> swatches;
-    for (const ColorVariation& variation : m_mockup.colorVariations) {
-        swatches.push_back({QString::fromStdString(variation.color),
-                            decodedThumbnail(m_images->bytes(variation.id))});
-    }
-    m_colorSwatches->setSwatches(std::move(swatches));
-    m_colorSwatches->setSelectedColor(color());
-    if (const auto frame = baseFrameSize(m_mockup, *m_images)) {
-        m_document->setFrameSize(
-            QSize(static_cast<int>(frame->width), static_cast<int>(frame->height)));
-    }
-}
-
-void MockupDetailsViewModel::refreshSlots() {
-    m_colorSwatches->setSelectedColor(color());
-    const SizeD frame{static_cast<double>(frameSize().width()),
-                      static_cast<double>(frameSize().height())};
+void PictureSlots::refreshSlots() {
+    const QSize frameSize = m_document->frameSize();
+    const SizeD frame{static_cast<double>(frameSize.width()),
+                      static_cast<double>(frameSize.height())};
     std::map<std::string, QImage> shown;
     std::vector<ScreenSlotModel::Slot> slots;
-    const auto screens = screenLayers(m_mockup);
-    const auto& dictionary = m_configuration.layersConfigDictionary;
+    const auto screens = screenLayers(m_document->mockup());
+    const auto& dictionary = m_document->configuration().layersConfigDictionary;
     for (std::size_t n = 0; n < screens.size() && !dictionary.empty(); ++n) {
         const std::string& id = screens[n]->id;
         const auto found = dictionary.find(id);
@@ -125,28 +93,28 @@ void MockupDetailsViewModel::refreshSlots() {
     m_screenSlots->setSlots(std::move(slots));
 }
 
-std::optional<QImage> MockupDetailsViewModel::pictureThumbnail(
-    const SharedBytes& picture, const ImageAdjustments& adjustments) {
-    return m_pictureThumbnails.find(
-        {picture, adjustments}, [mockup = m_mockup, picture, adjustments, images = m_images] {
-            const auto made = slotThumbnail(mockup, *picture, adjustments, *images);
-            QImage thumbnail = made ? toQImage(*made) : QImage();
-            // The caption comes with the thumbnail, so the main thread never reads the picture.
-            thumbnail.setText(
-                kCaptionKey,
-                QString::fromStdString(sizeCaption(pictureSize(*picture).value_or(SizeD{}))));
-            return thumbnail;
-        });
+std::optional<QImage> PictureSlots::pictureThumbnail(const SharedBytes& picture,
+                                                     const ImageAdjustments& adjustments) {
+    return m_pictureThumbnails.find({picture, adjustments}, [mockup = m_document->mockup(), picture,
+                                                             adjustments, images = m_images] {
+        const auto made = slotThumbnail(mockup, *picture, adjustments, *images);
+        QImage thumbnail = made ? toQImage(*made) : QImage();
+        // The caption comes with the thumbnail, so the main thread never reads the picture.
+        thumbnail.setText(kCaptionKey, QString::fromStdString(
+                                           sizeCaption(pictureSize(*picture).value_or(SizeD{}))));
+        return thumbnail;
+    });
 }
 
-void MockupDetailsViewModel::refreshBackground() {
-    const SharedBytes& picture = m_configuration.backgroundImageData;
+void PictureSlots::refreshBackground() {
+    const MockupRenderConfiguration& configuration = m_document->configuration();
+    const SharedBytes& picture = configuration.backgroundImageData;
     QImage thumbnail;
     if (picture) {
         // Until the new thumbnail is made, the card keeps showing the one it has.
         thumbnail =
-            pictureThumbnail(
-                picture, m_configuration.backgroundImageAdjustments.value_or(ImageAdjustments{}))
+            pictureThumbnail(picture,
+                             configuration.backgroundImageAdjustments.value_or(ImageAdjustments{}))
                 .value_or(m_backgroundThumbnail);
     }
     const QString caption =
@@ -161,9 +129,10 @@ void MockupDetailsViewModel::refreshBackground() {
     }
 }
 
-void MockupDetailsViewModel::refreshGradient() {
-    const GradientKey key{m_configuration.backgroundGradientColors,
-                          m_configuration.backgroundGradientType};
+void PictureSlots::refreshGradient() {
+    const MockupRenderConfiguration& configuration = m_document->configuration();
+    const GradientKey key{configuration.backgroundGradientColors,
+                          configuration.backgroundGradientType};
     const auto made = m_gradientThumbnails.find(key, [key] {
         const auto gradient = CVHelper::generateGradient(key.colors, key.type, 150, 150);
         const auto image = gradient ? toQImage(*gradient) : std::nullopt;
@@ -180,31 +149,31 @@ void MockupDetailsViewModel::refreshGradient() {
     }
 }
 
-void MockupDetailsViewModel::setScreenFillMode(const QString& layerId, const QString& mode) {
+void PictureSlots::setScreenFillMode(const QString& layerId, const QString& mode) {
     const std::string id = layerId.toStdString();
-    const auto found = m_configuration.layersConfigDictionary.find(id);
-    if (found == m_configuration.layersConfigDictionary.end() ||
-        found->second.aspectFill == (mode == kAspectFill)) {
+    const auto& dictionary = m_document->configuration().layersConfigDictionary;
+    const auto found = dictionary.find(id);
+    if (found == dictionary.end() || found->second.aspectFill == (mode == kAspectFill)) {
         return;
     }
-    edit([&](MockupRenderConfiguration& configuration) {
+    m_document->edit([&](MockupRenderConfiguration& configuration) {
         configuration.layersConfigDictionary.at(id).aspectFill = mode == kAspectFill;
     });
 }
 
-bool MockupDetailsViewModel::putPicture(const QString& slot, ByteVector bytes) {
+bool PictureSlots::putPicture(const QString& slot, ByteVector bytes) {
     const std::string id = slot.toStdString();
     const bool background = slot == kBackgroundSlot;
-    if (!background && !m_configuration.layersConfigDictionary.contains(id)) {
+    if (!background && !m_document->configuration().layersConfigDictionary.contains(id)) {
         return false;
     }
     auto accepted = acceptPicture(std::move(bytes));
     if (!accepted) {
-        setPictureMessage(QString::fromStdString(accepted.error().message));
+        Q_EMIT refused(QString::fromStdString(accepted.error().message));
         return false;
     }
-    setPictureMessage({});
-    edit([&](MockupRenderConfiguration& configuration) {
+    Q_EMIT refused({});
+    m_document->edit([&](MockupRenderConfiguration& configuration) {
         if (background) {
             // A new background picture starts unadjusted, in the middle.
             configuration.backgroundImageData = *accepted;
@@ -217,25 +186,28 @@ bool MockupDetailsViewModel::putPicture(const QString& slot, ByteVector bytes) {
     return true;
 }
 
-QString MockupDetailsViewModel::screenAt(double x, double y) const {
+QString PictureSlots::screenAt(double x, double y) const {
     // Through the render's own geometry: flip, position, rotation and crop move the screens.
-    const SizeD frame{static_cast<double>(frameSize().width()),
-                      static_cast<double>(frameSize().height())};
-    const PointD onFrame = RenderGeometry::framePointAt({x, y}, m_configuration, frame, frame);
-    if (const auto screen = RenderGeometry::screenAtFramePoint(m_mockup, onFrame)) {
+    const QSize frameSize = m_document->frameSize();
+    const SizeD frame{static_cast<double>(frameSize.width()),
+                      static_cast<double>(frameSize.height())};
+    const Mockup& mockup = m_document->mockup();
+    const PointD onFrame =
+        RenderGeometry::framePointAt({x, y}, m_document->configuration(), frame, frame);
+    if (const auto screen = RenderGeometry::screenAtFramePoint(mockup, onFrame)) {
         return QString::fromStdString(*screen);
     }
-    const auto screens = screenLayers(m_mockup);
+    const auto screens = screenLayers(mockup);
     if (!m_selectedSlot.isEmpty() || screens.empty()) {
         return m_selectedSlot;
     }
     return QString::fromStdString(screens.front()->id);
 }
 
-bool MockupDetailsViewModel::putPictureFile(const QString& slot, const QUrl& file) {
+bool PictureSlots::putPictureFile(const QString& slot, const QUrl& file) {
     QFile picture(file.toLocalFile());
     if (!file.isLocalFile() || !picture.open(QIODevice::ReadOnly)) {
-        setPictureMessage(
+        Q_EMIT refused(
             QStringLiteral("This file cannot be read. Check that it still exists "
                            "and that you may open it."));
         return false;
@@ -243,10 +215,10 @@ bool MockupDetailsViewModel::putPictureFile(const QString& slot, const QUrl& fil
     return putPicture(slot, toBytes(picture.readAll()));
 }
 
-bool MockupDetailsViewModel::pastePicture(const QString& slot) {
+bool PictureSlots::pastePicture(const QString& slot) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr) {
-        setPictureMessage(kNoClipboardPictureMessage);
+        Q_EMIT refused(kNoClipboardPictureMessage);
         return false;
     }
     // Encoded bytes are taken as they are, so nothing is lost to a re-encode.
@@ -261,20 +233,16 @@ bool MockupDetailsViewModel::pastePicture(const QString& slot) {
     if (data->hasUrls() && data->urls().front().isLocalFile()) {
         return putPictureFile(slot, data->urls().front());
     }
-    setPictureMessage(kNoClipboardPictureMessage);
+    Q_EMIT refused(kNoClipboardPictureMessage);
     return false;
 }
 
-QString MockupDetailsViewModel::pasteSlot() const {
+QString PictureSlots::pasteSlot() const {
     if (!m_selectedSlot.isEmpty()) {
         return m_selectedSlot;
     }
     return QString::fromStdString(
-        pasteTargetSlot(m_mockup, m_configuration.layersConfigDictionary));
-}
-
-QUrl MockupDetailsViewModel::picturesFolder() {
-    return FileChoice::picturesFolder();
+        pasteTargetSlot(m_document->mockup(), m_document->configuration().layersConfigDictionary));
 }
 
 }  // namespace corvisto
