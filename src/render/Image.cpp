@@ -5,6 +5,7 @@
 
 #include "render/Extent.h"
 #include "render/ImageEngine_p.h"
+#include "render/PixelKernels_p.h"
 
 namespace corvisto {
 
@@ -115,8 +116,8 @@ std::optional<Image> Image::compositedOver(const Image& background) const {
         if (blended.isEmpty()) {
             return ImageInternals::make(engine::pixelsIn(background, detail), detail, extent, fill);
         }
-        const VImage top = engine::pixelsIn(*this, blended);
-        const VImage composed = top + engine::pixelsIn(background, blended) * (1.0 - top[3]);
+        const VImage composed = engine::overPixels(engine::pixelsIn(*this, blended),
+                                                   engine::pixelsIn(background, blended));
         if (engine::sameBox(blended, detail)) {
             return ImageInternals::make(composed, detail, extent, fill);
         }

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "render/Extent.h"
 #include "render/ImageEngine_p.h"
+#include "render/PixelKernels_p.h"
 
 namespace corvisto {
 
@@ -202,17 +203,6 @@ VImage toWorking(const VImage& straight) {
             refuse("unsupported pixel format");
     }
     return rgbaBands(values, 1.0).premultiply(maxAlphaOne());
-}
-
-VImage toStraight(const VImage& working, ComponentDepth depth) {
-    const bool sixteen = depth == ComponentDepth::Sixteen;
-    // The cast truncates and clips to the format's range: adding a half rounds, and values
-    // that resampling pushed beyond 0...1 (or colour beyond alpha) end up at the limits.
-    return working.unpremultiply(maxAlphaOne())
-        .linear(sixteen ? 65535.0 : 255.0, 0.5)
-        .cast(sixteen ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
-        .copy(VImage::option()->set(
-            "interpretation", sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
 }
 
 VImage clamp(const VImage& pixels, double lo, double hi) {

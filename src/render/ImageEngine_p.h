@@ -102,8 +102,6 @@ vips::VImage toWorking(const vips::VImage& straight);
 /// Straight values of 1 to 4 bands (grey, grey + alpha, RGB, RGBA) as RGBA; an added alpha
 /// band holds `opaque`.
 vips::VImage rgbaBands(const vips::VImage& values, double opaque);
-/// Working pixels as straight RGBA at the depth, rounded and clamped, tagged sRGB.
-vips::VImage toStraight(const vips::VImage& working, ComponentDepth depth);
 /// Working pixels with alpha clamped to 0...1 and colour to 0...alpha (after resampling
 /// kernels that overshoot).
 vips::VImage clampPremultiplied(const vips::VImage& working);

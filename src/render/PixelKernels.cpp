@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "render/ImageEngine_p.h"
+#include "render/PixelKernels_p.h"
+
+namespace corvisto::engine {
+
+using vips::VImage;
+
+namespace {
+
+constexpr int kBands = 4;
+constexpr int kMostInputs = 2;
+
+/// Fills one output row of `width` pixels from the matching rows of the inputs.
+using RowKernel = void (*)(const float* const* inputs, void* output, int width);
+
+/// What the generate function needs besides the input regions.
+struct Kernel {
+    RowKernel run;
+    int inputs;
+};
+
+int generateRows(VipsRegion* out, void* sequence, void*, void* client, gboolean*) {
+    auto** regions = static_cast<VipsRegion**>(sequence);
+    const auto* kernel = static_cast<const Kernel*>(client);
+    const VipsRect& area = out->valid;
+    for (int i = 0; i < kernel->inputs; ++i) {
+        if (vips_region_prepare(regions[i], &area) != 0) {
+            return -1;
+        }
+    }
+    std::array<const float*, kMostInputs> rows{};
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        for (int i = 0; i < kernel->inputs; ++i) {
+            rows[i] = reinterpret_cast<const float*>(VIPS_REGION_ADDR(regions[i], area.left, y));
+        }
+        kernel->run(rows.data(), VIPS_REGION_ADDR(out, area.left, y), area.width);
+    }
+    return 0;
+}
+
+/// Working pixels as 4-band float, refusing anything else.
+VImage asWorking(const VImage& pixels) {
+    if (pixels.bands() != kBands) {
+        refuse("working pixels have four bands");
+    }
+    return pixels.format() == VIPS_FORMAT_FLOAT ? pixels : pixels.cast(VIPS_FORMAT_FLOAT);
+}
+
+/// A lazy image whose rows `kernel` makes from the same rows of `first` (and `second`).
+VImage mapRows(const Kernel& kernel, const VImage& first, const VImage* second,
+               VipsBandFormat format, VipsInterpretation interpretation) {
+    VipsImage* out = vips_image_new();
+    VipsImage** inputs = vips_allocate_input_array(out, first.get_image(),
+                                                   second ? second->get_image() : nullptr, nullptr);
+    // The output holds its inputs until it closes.
+    for (VipsImage** input = inputs; *input; ++input) {
+        g_object_ref(*input);
+        vips_object_local(out, *input);
+    }
+    if (vips_image_pipeline_array(out, VIPS_DEMAND_STYLE_THINSTRIP, inputs) != 0) {
+        g_object_unref(out);
+        throw vips::VError();
+    }
+    out->BandFmt = format;
+    out->Type = interpretation;
+    if (vips_image_generate(out, vips_start_many, generateRows, vips_stop_many, inputs,
+                            const_cast<Kernel*>(&kernel)) != 0) {
+        g_object_unref(out);
+        throw vips::VError();
+    }
+    return VImage(out);
+}
+
+void overRow(const float* const* inputs, void* output, int width) {
+    const float* __restrict top = inputs[0];
+    const float* __restrict bottom = inputs[1];
+    auto* __restrict out = static_cast<float*>(output);
+    for (int x = 0; x < width * kBands; x += kBands) {
+        const float uncovered = 1.0f - top[x + 3];
+        for (int band = 0; band < kBands; ++band) {
+            out[x + band] = top[x + band] + bottom[x + band] * uncovered;
+        }
+    }
+}
+
+template <typename Component, int Range>
+void straightRow(const float* const* inputs, void* output, int width) {
+    const float* __restrict working = inputs[0];
+    auto* __restrict out = static_cast<Component*>(output);
+    const auto level = [](double value) {
+        // Adding a half and truncating rounds; values beyond the range (and NaN) end at its
+        // limits.
+        const double scaled = value * Range + 0.5;
+        return scaled >= Range ? Component{Range}
+                               : (scaled > 0 ? static_cast<Component>(scaled) : Component{0});
+    };
+    for (int x = 0; x < width * kBands; x += kBands) {
+        const double alpha = working[x + 3];
+        const double factor = alpha == 0 ? 0.0 : 1.0 / alpha;
+        for (int band = 0; band < 3; ++band) {
+            out[x + band] = level(working[x + band] * factor);
+        }
+        out[x + 3] = level(alpha);
+    }
+}
+
+constexpr Kernel kOver{overRow, 2};
+constexpr Kernel kStraight8{straightRow<std::uint8_t, 255>, 1};
+constexpr Kernel kStraight16{straightRow<std::uint16_t, 65535>, 1};
+
+}  // namespace
+
+VImage overPixels(const VImage& top, const VImage& bottom) {
+    if (top.width() != bottom.width() || top.height() != bottom.height()) {
+        refuse("the layers of a composite differ in size");
+    }
+    const VImage upper = asWorking(top);
+    const VImage lower = asWorking(bottom);
+    return mapRows(kOver, upper, &lower, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_MULTIBAND);
+}
+
+VImage toStraight(const VImage& working, ComponentDepth depth) {
+    const bool sixteen = depth == ComponentDepth::Sixteen;
+    return mapRows(sixteen ? kStraight16 : kStraight8, asWorking(working), nullptr,
+                   sixteen ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR,
+                   sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
+}
+
+}  // namespace corvisto::engine
