@@ -1,12 +1,12 @@
 // The browser's view models without a window, against the real catalogue server: loading,
 // categories, chips, search, favourites, the review prompt, failures and "Retry".
-#include <QAbstractItemModelTester>
 #include <QColor>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <memory>
 
 #include "AppFixture.h"
+#include "ModelWarnings.h"
 #include "app/AppModel.h"
 #include "app/IntroViewModel.h"
 #include "app/MockupsViewModel.h"
@@ -353,30 +353,6 @@ TEST_F(BrowserTest, DismissingTheIntroAndTheLayoutChoiceAreStored) {
     EXPECT_FALSE(restarted.model->showIntro());
 }
 
-// Collects what QAbstractItemModelTester reports instead of aborting on it.
-class ModelWarnings {
-public:
-    ModelWarnings() {
-        s_messages = &m_messages;
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
-                if (QByteArray(context.category) == "qt.modeltest") {
-                    s_messages->append(message);
-                }
-            });
-    }
-    ~ModelWarnings() {
-        qInstallMessageHandler(m_previous);
-        s_messages = nullptr;
-    }
-    const QStringList& messages() const { return m_messages; }
-
-private:
-    static inline QStringList* s_messages = nullptr;
-    QStringList m_messages;
-    QtMessageHandler m_previous;
-};
-
 TEST(IntroClaim, NamesNoMoreMockupsThanTheCatalogueHolds) {
     const std::pair<std::size_t, const char*> cases[] = {
         {0, "Access 0 HD mockups"},          {1, "Access 1 HD mockup"},
@@ -401,10 +377,11 @@ TEST_F(BrowserTest, ListModelsKeepTheirContract) {
     const ModelWarnings warnings;
     Browser browser(services());
     IntroViewModel intro;
-    constexpr auto kMode = QAbstractItemModelTester::FailureReportingMode::Warning;
-    const QAbstractItemModelTester mockupsTester(browser.model->filteredMockups(), kMode);
-    const QAbstractItemModelTester chipsTester(browser.model->subCategories(), kMode);
-    const QAbstractItemModelTester introTester(&intro, kMode);
+    const QAbstractItemModelTester mockupsTester(browser.model->filteredMockups(),
+                                                 ModelWarnings::kMode);
+    const QAbstractItemModelTester chipsTester(browser.model->subCategories(),
+                                               ModelWarnings::kMode);
+    const QAbstractItemModelTester introTester(&intro, ModelWarnings::kMode);
 
     ASSERT_TRUE(browser.appear());
     for (int segment = 1; segment <= 6; ++segment) {
@@ -416,7 +393,7 @@ TEST_F(BrowserTest, ListModelsKeepTheirContract) {
     browser.config->setSearchText("two");
     browser.model->toggleFavorite("phone-duo");
     EXPECT_EQ(intro.rowCount(), 6);
-    EXPECT_TRUE(warnings.messages().empty()) << warnings.messages().join('\n').toStdString();
+    EXPECT_TRUE(warnings.messages().empty()) << warnings.text();
 }
 
 }  // namespace

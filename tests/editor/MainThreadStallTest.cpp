@@ -9,7 +9,10 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "AppWindowSupport.h"
 #include "layer_editors/SheetViewModel.h"
@@ -18,23 +21,49 @@ namespace corvisto::testing {
 namespace {
 
 /// The longest time between two ticks of a timer that asks to tick every 2 ms on the main
-/// thread: how long the main thread was kept from its events.
+/// thread: how long the main thread was kept from its events. On a busy machine a gap can also
+/// be time the thread waited for a processor, so the main thread's own processor time in the
+/// gap is kept beside it.
 class StallProbe {
 public:
+    struct Gap {
+        double wallMs = 0;
+        double busyMs = 0;
+    };
+
     StallProbe() {
         m_timer.setInterval(2);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longestMs = std::max(m_longestMs, m_sinceTick.restart()); });
-        m_sinceTick.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const Gap gap{m_wall.nsecsElapsed() / 1e6, threadCpuMs() - m_cpuAtTick};
+            m_wall.restart();
+            m_cpuAtTick += gap.busyMs;
+            if (gap.wallMs > m_longest.wallMs) {
+                m_longest = gap;
+            }
+            m_longestBusyMs = std::max(m_longestBusyMs, gap.busyMs);
+        });
+        m_cpuAtTick = threadCpuMs();
+        m_wall.start();
         m_timer.start();
     }
-    qint64 longestMs() const { return m_longestMs; }
+    /// The longest gap, and how much of it the main thread spent working.
+    Gap longest() const { return m_longest; }
+    /// The longest time the main thread worked between two ticks.
+    double longestBusyMs() const { return m_longestBusyMs; }
 
 private:
+    static double threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+
     QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longestMs = 0;
+    QElapsedTimer m_wall;
+    double m_cpuAtTick = 0;
+    Gap m_longest;
+    double m_longestBusyMs = 0;
 };
 
 /// A photograph-sized JPEG: a smooth gradient, so it decodes like a real picture.
@@ -91,23 +120,27 @@ TEST_F(MainThreadStall, ChangingATextLayersSizeOverALargeBackgroundPicture) {
             QTest::qWait(20);
         }
         EXPECT_TRUE(waitFor(settled, 60000));
-        return probe.longestMs();
+        std::ostringstream figure;
+        figure << std::fixed << std::setprecision(1) << probe.longest().wallMs << " ms ("
+               << probe.longest().busyMs << " ms of it working), longest working "
+               << probe.longestBusyMs() << " ms";
+        return figure.str();
     };
-    const qint64 inSheet =
+    const std::string inSheet =
         drag([&](double size) { sheet->setProperty("fontSize", size); }, sheetSettled);
     QMetaObject::invokeMethod(sheet, "confirm");
     const auto previewed = [&] { return !editor->isRendering(); };
     ASSERT_TRUE(waitFor(previewed, 60000));
-    const qint64 inDocument = drag(
+    const std::string inDocument = drag(
         [&](double size) {
             editor->edit([&](MockupRenderConfiguration& c) { c.textLayers[0].fontSize = size; });
         },
         previewed);
 
-    std::cout << "longest main-thread stall: text sheet slider " << inSheet
-              << " ms, document edits " << inDocument << " ms\n";
-    RecordProperty("sheet_stall_ms", static_cast<int>(inSheet));
-    RecordProperty("document_stall_ms", static_cast<int>(inDocument));
+    std::cout << "longest main-thread stall, text sheet slider: " << inSheet
+              << "; document edits: " << inDocument << "\n";
+    RecordProperty("sheet_stall", inSheet);
+    RecordProperty("document_stall", inDocument);
 }
 
 }  // namespace

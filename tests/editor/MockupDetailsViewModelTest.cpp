@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 
 #include "EditorSupport.h"
+#include "ModelWarnings.h"
+#include "common/TestCatalogue.h"
 #include "platform/ImageCache.h"
 #include "platform/ImageDownloader.h"
 #include "platform/KeyValueStore.h"
@@ -88,6 +90,31 @@ TEST_F(MockupDetailsViewModelTest, TabsAndColourFollowTheColourVariations) {
         editor->appear();
         EXPECT_EQ(editor->imageTabTitles(), c.tabs) << c.id;
     }
+}
+
+TEST_F(MockupDetailsViewModelTest, ScreenAndSwatchListsKeepTheModelContract) {
+    serveSample();
+    const ModelWarnings warnings;
+    auto editor = this->editor("iphone-14-pro");
+    ScreenSlotModel* screens = editor->pictures()->screenSlots();
+    const QAbstractItemModelTester screensTester(screens, ModelWarnings::kMode);
+    const QAbstractItemModelTester swatchesTester(editor->colorSwatches(), ModelWarnings::kMode);
+    ASSERT_TRUE(appear(*editor));
+    ASSERT_GT(screens->rowCount(), 0);
+    const auto thumbnail = [&] {
+        return screens->data(screens->index(0), ScreenSlotModel::ThumbnailRole).value<QImage>();
+    };
+    ASSERT_TRUE(waitFor([&] { return !thumbnail().isNull(); }));
+
+    const QString first = screens->data(screens->index(0), ScreenSlotModel::LayerIdRole).toString();
+    const qint64 placeholder = thumbnail().cacheKey();
+    ASSERT_TRUE(editor->pictures()->putPicture(first, tinyPng()));
+    ASSERT_TRUE(waitFor([&] { return thumbnail().cacheKey() != placeholder; }));
+    editor->pictures()->setScreenFillMode(first, "Stretch");
+    editor->setColor(QString::fromStdString(mockup("iphone-14-pro").colorVariations.back().color));
+    editor->reset();
+    ASSERT_TRUE(settle(*editor));
+    EXPECT_TRUE(warnings.messages().empty()) << warnings.text();
 }
 
 TEST_F(MockupDetailsViewModelTest, ScreensBeyondThePlaceholdersShowTheFirst) {

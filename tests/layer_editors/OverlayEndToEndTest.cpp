@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <fstream>
 
+#include "ModelWarnings.h"
 #include "OverlaySheetSupport.h"
 #include "layer_editors/LogoEditorViewModel.h"
 #include "layer_editors/OverlayLayerListModels.h"
@@ -66,8 +67,11 @@ QByteArray bluePng() {
 }
 
 TEST_F(OverlayEndToEnd, TextAndLogoAddedThroughTheSheetsAreExportedWherePlaced) {
+    const ModelWarnings warnings;
     TextLayerListModel textRows;
     LogoLayerListModel logoRows;
+    const QAbstractItemModelTester textTester(&textRows, ModelWarnings::kMode);
+    const QAbstractItemModelTester logoTester(&logoRows, ModelWarnings::kMode);
     textRows.setDocument(m_editor->document());
     logoRows.setDocument(m_editor->document());
 
@@ -116,6 +120,7 @@ TEST_F(OverlayEndToEnd, TextAndLogoAddedThroughTheSheetsAreExportedWherePlaced) 
     EXPECT_TRUE(isBlue(picture->pixel(logoX + 144, logoY + 144)));
     EXPECT_FALSE(isBlue(picture->pixel(logoX - 5, logoY - 5)));
     EXPECT_FALSE(isBlue(picture->pixel(logoX + 160, logoY + 160)));
+    EXPECT_TRUE(warnings.messages().empty()) << warnings.text();
 }
 
 TEST_F(OverlayEndToEnd, WithACropTheTextLandsWhereTheSheetShowedIt) {
@@ -176,7 +181,9 @@ TEST_F(OverlayEndToEnd, EditingMovesTheLayerToTheEndClosingKeepsEditsDeletingRem
     };
     const QString first = addText("first");
     const QString second = addText("second");
+    const ModelWarnings warnings;
     TextLayerListModel rows;
+    const QAbstractItemModelTester tester(&rows, ModelWarnings::kMode);
     rows.setDocument(m_editor->document());
     ASSERT_EQ(rows.rowCount(), 2);
 
@@ -213,6 +220,7 @@ TEST_F(OverlayEndToEnd, EditingMovesTheLayerToTheEndClosingKeepsEditsDeletingRem
     ASSERT_EQ(layers.size(), 1U);
     EXPECT_EQ(layers[0].text, "first, edited");
     EXPECT_EQ(rows.rowCount(), 1);
+    EXPECT_TRUE(warnings.messages().empty()) << warnings.text();
 }
 
 }  // namespace
