@@ -187,6 +187,9 @@ VImage rgbaBands(const VImage& values, double opaque) {
 }
 
 VImage toWorking(const VImage& straight) {
+    if (straight.format() == VIPS_FORMAT_UCHAR && straight.bands() == 4) {
+        return workingFromStraight8(straight);
+    }
     VImage values;
     switch (straight.format()) {
         case VIPS_FORMAT_UCHAR:

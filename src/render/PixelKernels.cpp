@@ -15,7 +15,7 @@ constexpr int kBands = 4;
 constexpr int kMostInputs = 2;
 
 /// Fills one output row of `width` pixels from the matching rows of the inputs.
-using RowKernel = void (*)(const float* const* inputs, void* output, int width);
+using RowKernel = void (*)(const void* const* inputs, void* output, int width);
 
 /// What the generate function needs besides the input regions.
 struct Kernel {
@@ -32,10 +32,10 @@ int generateRows(VipsRegion* out, void* sequence, void*, void* client, gboolean*
             return -1;
         }
     }
-    std::array<const float*, kMostInputs> rows{};
+    std::array<const void*, kMostInputs> rows{};
     for (int y = area.top; y < area.top + area.height; ++y) {
         for (int i = 0; i < kernel->inputs; ++i) {
-            rows[i] = reinterpret_cast<const float*>(VIPS_REGION_ADDR(regions[i], area.left, y));
+            rows[i] = VIPS_REGION_ADDR(regions[i], area.left, y);
         }
         kernel->run(rows.data(), VIPS_REGION_ADDR(out, area.left, y), area.width);
     }
@@ -75,9 +75,9 @@ VImage mapRows(const Kernel& kernel, const VImage& first, const VImage* second,
     return VImage(out);
 }
 
-void overRow(const float* const* inputs, void* output, int width) {
-    const float* __restrict top = inputs[0];
-    const float* __restrict bottom = inputs[1];
+void overRow(const void* const* inputs, void* output, int width) {
+    const auto* __restrict top = static_cast<const float*>(inputs[0]);
+    const auto* __restrict bottom = static_cast<const float*>(inputs[1]);
     auto* __restrict out = static_cast<float*>(output);
     for (int x = 0; x < width * kBands; x += kBands) {
         const float uncovered = 1.0f - top[x + 3];
@@ -88,8 +88,8 @@ void overRow(const float* const* inputs, void* output, int width) {
 }
 
 template <typename Component, int Range>
-void straightRow(const float* const* inputs, void* output, int width) {
-    const float* __restrict working = inputs[0];
+void straightRow(const void* const* inputs, void* output, int width) {
+    const auto* __restrict working = static_cast<const float*>(inputs[0]);
     auto* __restrict out = static_cast<Component*>(output);
     const auto level = [](double value) {
         // Adding a half and truncating rounds; values beyond the range (and NaN) end at its
@@ -108,7 +108,22 @@ void straightRow(const float* const* inputs, void* output, int width) {
     }
 }
 
+/// Straight 8-bit RGBA as working pixels.
+void workingRow(const void* const* inputs, void* output, int width) {
+    const auto* __restrict straight = static_cast<const std::uint8_t*>(inputs[0]);
+    auto* __restrict out = static_cast<float*>(output);
+    constexpr float kUnit = 1.0f / 255;
+    for (int x = 0; x < width * kBands; x += kBands) {
+        const float alpha = straight[x + 3] * kUnit;
+        for (int band = 0; band < 3; ++band) {
+            out[x + band] = straight[x + band] * kUnit * alpha;
+        }
+        out[x + 3] = alpha;
+    }
+}
+
 constexpr Kernel kOver{overRow, 2};
+constexpr Kernel kWorking{workingRow, 1};
 constexpr Kernel kStraight8{straightRow<std::uint8_t, 255>, 1};
 constexpr Kernel kStraight16{straightRow<std::uint16_t, 65535>, 1};
 
@@ -121,6 +136,13 @@ VImage overPixels(const VImage& top, const VImage& bottom) {
     const VImage upper = asWorking(top);
     const VImage lower = asWorking(bottom);
     return mapRows(kOver, upper, &lower, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_MULTIBAND);
+}
+
+VImage workingFromStraight8(const VImage& straight) {
+    if (straight.bands() != kBands || straight.format() != VIPS_FORMAT_UCHAR) {
+        refuse("not straight 8-bit RGBA");
+    }
+    return mapRows(kWorking, straight, nullptr, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_MULTIBAND);
 }
 
 VImage toStraight(const VImage& working, ComponentDepth depth) {

@@ -14,6 +14,9 @@ namespace corvisto::engine {
 /// libvips' arithmetic gives.
 vips::VImage overPixels(const vips::VImage& top, const vips::VImage& bottom);
 
+/// Straight 8-bit RGBA (4 bands) as working pixels.
+vips::VImage workingFromStraight8(const vips::VImage& straight);
+
 /// Working pixels as straight RGBA at the depth, tagged sRGB: colour divided by alpha (0 where
 /// alpha is 0), scaled to the depth's range, rounded half up and clamped to it.
 vips::VImage toStraight(const vips::VImage& working, ComponentDepth depth);
