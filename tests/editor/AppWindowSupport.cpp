@@ -8,18 +8,6 @@
 
 namespace corvisto::testing {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 namespace {
 
 QQuickItem* findVisible(QQuickItem* root, const std::function<bool(QQuickItem*)>& test) {

@@ -12,12 +12,10 @@
 #include <string>
 
 #include "EditorSupport.h"
+#include "QmlHost.h"
 #include "app/AppModel.h"
 
 namespace corvisto::testing {
-
-/// Looks through the visual tree (delegates have only a visual parent) and popups.
-QQuickItem* findItem(QQuickItem* root, const QString& name);
 
 class AppWindowFixture : public EditorFixture {
 protected:

@@ -2,13 +2,12 @@
 #include "OverlaySheetSupport.h"
 
 #include <QCoreApplication>
-#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
 #include <optional>
 
-#include "app/SymbolImageProvider.h"
+#include "QmlHost.h"
 #include "layer_editors/SheetViewModel.h"
 
 namespace corvisto::testing {
@@ -65,11 +64,8 @@ void OverlaySheetFixture::TearDown() {
 
 void OverlaySheetFixture::showWindow(int width, int height) {
     m_window.reset();
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath("qrc:/");  // where the module's qmldir lies
-    m_engine->addImageProvider("symbol", new SymbolImageProvider);
-    QQmlComponent component(m_engine.get());
-    component.setData(R"(
+    m_engine = makeQmlEngine();
+    m_window = showQmlWindow(*m_engine, R"(
         import QtQuick
         import QtQuick.Controls
         import Corvisto
@@ -91,14 +87,10 @@ void OverlaySheetFixture::showWindow(int width, int height) {
             }
         }
     )",
-                      QUrl("qrc:/overlay-fixture/Window.qml"));
-    QObject* root = component.createWithInitialProperties(
-        {{"editor", QVariant::fromValue(m_editor.get())}}, m_engine->rootContext());
-    ASSERT_TRUE(root) << component.errorString().toStdString();
-    m_window.reset(qobject_cast<QQuickWindow*>(root));
-    m_window->resize(width, height);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    m_host = root->property("host").value<QObject*>();
+                             QUrl("qrc:/overlay-fixture/Window.qml"),
+                             {{"editor", QVariant::fromValue(m_editor.get())}}, {width, height});
+    ASSERT_TRUE(m_window);
+    m_host = m_window->property("host").value<QObject*>();
 }
 
 QQuickItem* OverlaySheetFixture::find(const QString& name) {

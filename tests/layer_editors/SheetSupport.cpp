@@ -3,12 +3,11 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTest>
 #include <mutex>
 
-#include "app/SymbolImageProvider.h"
+#include "QmlHost.h"
 #include "layer_editors/SheetViewModel.h"
 
 namespace corvisto::testing {
@@ -60,12 +59,8 @@ MockupDetailsViewModel& SheetFixture::openEditor(const QImage& frame) {
 }
 
 QObject* SheetFixture::showHost(int width, int height) {
-    m_engine = std::make_unique<QQmlEngine>();
-    // Where the module's qmldir lies among the resources.
-    m_engine->addImportPath("qrc:/");
-    m_engine->addImageProvider("symbol", new SymbolImageProvider);
-    QQmlComponent component(m_engine.get());
-    component.setData(R"(
+    m_engine = makeQmlEngine();
+    m_window = showQmlWindow(*m_engine, R"(
         import QtQuick
         import QtQuick.Controls
         import Corvisto
@@ -80,26 +75,12 @@ QObject* SheetFixture::showHost(int width, int height) {
             }
         }
     )",
-                      QUrl("qrc:/SheetFixture.qml"));
-    // Qt 6.4 crashes creating a component that failed to load, so stop first.
-    if (!component.isReady()) {
-        QStringList errors;
-        for (const QQmlError& error : component.errors()) {
-            errors.append(error.toString());
-        }
-        ADD_FAILURE() << errors.join('\n').toStdString();
+                             QUrl("qrc:/SheetFixture.qml"),
+                             {{"editor", QVariant::fromValue(m_editor.get())}}, {width, height});
+    if (!m_window) {
         return nullptr;
     }
-    QObject* root = component.createWithInitialProperties(
-        {{"editor", QVariant::fromValue(m_editor.get())}}, m_engine->rootContext());
-    if (!root) {
-        ADD_FAILURE() << component.errorString().toStdString();
-        return nullptr;
-    }
-    m_window.reset(qobject_cast<QQuickWindow*>(root));
-    m_window->resize(width, height);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    m_host = root->property("host").value<QObject*>();
+    m_host = m_window->property("host").value<QObject*>();
     return m_host;
 }
 

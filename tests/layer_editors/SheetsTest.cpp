@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "QmlHost.h"
 #include "layer_editors/EditImageViewModel.h"
 #include "layer_editors/GradientViewModel.h"
 #include "layer_editors/ImageCroppingViewModel.h"
@@ -19,21 +20,6 @@ namespace {
 template <typename Model>
 Model* modelOf(QObject* sheet) {
     return sheet ? sheet->property("model").value<Model*>() : nullptr;
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) {
-        return nullptr;
-    }
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 /// Clicks the sheet's item named `name` with the mouse.
