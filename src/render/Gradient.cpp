@@ -56,14 +56,19 @@ std::optional<Image> generateGradient(const std::vector<Rgba>& colors, int type,
         for (std::size_t band = 0; band < 4; ++band) {
             difference[band] = to[band] - from[band];
         }
-        const VImage centres = VImage::xyz(engine::toInt(box.width()), engine::toInt(box.height()))
-                                   .cast(VIPS_FORMAT_FLOAT) +
-                               0.5;
+        // A linear gradient changes along one axis only: one column (or row) of it is worked
+        // out and repeated, instead of the same sums for every pixel.
+        const int columns = engine::toInt(box.width());
+        const int rows = engine::toInt(box.height());
+        const int workedColumns = type == 1 ? 1 : columns;
+        const int workedRows = type == 2 ? 1 : rows;
+        const VImage centres = VImage::xyz(workedColumns, workedRows).cast(VIPS_FORMAT_FLOAT) + 0.5;
         const VImage t =
             engine::clamp(positions(type, centres[0], centres[1], width, height), 0, 1);
-        const VImage straight = t.linear(difference, from);
-        return ImageInternals::make(straight.premultiply(VImage::option()->set("max_alpha", 1.0)),
-                                    box, extent);
+        const VImage worked =
+            t.linear(difference, from).premultiply(VImage::option()->set("max_alpha", 1.0));
+        return ImageInternals::make(worked.zoom(columns / workedColumns, rows / workedRows), box,
+                                    extent);
     });
 }
 
