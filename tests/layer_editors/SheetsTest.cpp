@@ -68,13 +68,6 @@ protected:
     }
 };
 
-TEST_F(SheetsTest, EveryReadyFlagIsOn) {
-    for (const char* flag :
-         {"positionReady", "cropperReady", "adjustmentsReady", "gradientReady"}) {
-        EXPECT_TRUE(m_host->property(flag).toBool()) << flag;
-    }
-}
-
 TEST_F(SheetsTest, PositionShowsTheFrameAt700AndStoresTheMovedValues) {
     m_editor->edit([](MockupRenderConfiguration& c) {
         c.position = {40, -20};

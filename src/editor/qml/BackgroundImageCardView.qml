@@ -56,7 +56,6 @@ Item {
         caption: root.editor.pictures.backgroundCaption
         thumbnail: root.editor.pictures.backgroundThumbnail
         showFillMenu: false
-        editReady: root.sheetHost.adjustmentsReady
         onEditRequested: root.sheetHost.openBackgroundAdjustments()
     }
 

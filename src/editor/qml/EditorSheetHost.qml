@@ -1,5 +1,4 @@
-// Opens the editor's sheets. Placed once in the editor screen; each sheet's owner fills in
-// its own functions and turns its flag on when the sheet is ready to use.
+// Opens the editor's sheets. Placed once in the editor screen.
 import QtQuick
 import QtQuick.Controls
 import Corvisto
@@ -8,14 +7,6 @@ Item {
     id: host
 
     required property MockupDetailsViewModel editor
-
-    // Controls that open a sheet are enabled only while its flag is on.
-    property bool positionReady: true
-    property bool cropperReady: true
-    property bool adjustmentsReady: true
-    property bool gradientReady: true
-    property bool textReady: true
-    property bool logoReady: true
 
     // Position and rotation of the mockup, and of a background picture.
     function openPosition() {

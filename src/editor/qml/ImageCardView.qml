@@ -18,8 +18,6 @@ Rectangle {
     property string fillMode: "Stretch"
     /// The fill mode menu (screens); otherwise the edit wand (background).
     property bool showFillMenu: true
-    /// The adjustments sheet can be opened.
-    property bool editReady: false
     readonly property bool selected: editor.pictures.selectedSlot === slotId
 
     signal editRequested
@@ -112,7 +110,6 @@ Rectangle {
                 MenuSeparator {}
                 MenuItem {
                     text: "Edit"
-                    enabled: root.editReady
                     onTriggered: root.editRequested()
                 }
             }
@@ -121,7 +118,6 @@ Rectangle {
         ToolButton {
             objectName: "editWand"
             visible: !root.showFillMenu
-            enabled: root.editReady
             icon.source: "image://symbol/wand.and.stars.inverse"
             icon.color: Looks.systemBlue
             onClicked: root.editRequested()

@@ -22,14 +22,12 @@ EditorSection {
             objectName: "addTextButton"
             text: "Add Text"
             symbol: "textbox"
-            enabled: root.sheetHost.textReady
             onClicked: root.sheetHost.openTextEditor("")
         }
         AddButton {
             objectName: "addLogoButton"
             text: "Add Logo"
             symbol: "photo"
-            enabled: root.sheetHost.logoReady
             onClicked: root.sheetHost.openLogoEditor("")
         }
     }
@@ -58,7 +56,6 @@ EditorSection {
                 thumbnail: entry.thumbnail
                 fillMode: entry.fillMode
                 showFillMenu: true
-                editReady: root.sheetHost.adjustmentsReady
                 onEditRequested: root.sheetHost.openScreenAdjustments(entry.layerId)
             }
             // The last screen has a divider only when text or logo rows follow it.

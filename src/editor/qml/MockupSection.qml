@@ -33,7 +33,7 @@ EditorSection {
             icon: "move.3d"
             // Only a transparent mockup can move over its background.
             opacity: root.editor.isTransparent ? 1.0 : 0.6
-            active: root.editor.isTransparent && root.sheetHost.positionReady
+            active: root.editor.isTransparent
             onTapped: root.sheetHost.openPosition()
         }
         Item {
@@ -43,7 +43,6 @@ EditorSection {
             objectName: "cropButton"
             title: "Crop"
             icon: "crop"
-            active: root.sheetHost.cropperReady
             onTapped: root.sheetHost.openCropper()
         }
         Item {
@@ -53,7 +52,6 @@ EditorSection {
             objectName: "editFrameButton"
             title: "Edit"
             icon: "wand.and.stars.inverse"
-            active: root.sheetHost.adjustmentsReady
             onTapped: root.sheetHost.openFrameAdjustments()
         }
     }
@@ -154,7 +152,6 @@ EditorSection {
         Item {
             implicitWidth: 25
             implicitHeight: 25
-            opacity: root.sheetHost.gradientReady ? 1.0 : 0.6
             PictureView {
                 anchors.fill: parent
                 fill: true
@@ -167,7 +164,6 @@ EditorSection {
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: root.sheetHost.gradientReady
                 onClicked: root.sheetHost.openGradient()
             }
         }
