@@ -5,6 +5,7 @@
 
 #include "render/Extent.h"
 #include "render/ImageEngine_p.h"
+#include "render/PixelKernels_p.h"
 #include "render/ProjectiveTransform_p.h"
 #include "render/Raster.h"
 

@@ -212,14 +212,6 @@ VImage clamp(const VImage& pixels, double lo, double hi) {
     return (pixels < lo).ifthenelse(lo, (pixels > hi).ifthenelse(hi, pixels));
 }
 
-VImage clampPremultiplied(const VImage& working) {
-    const VImage alpha = clamp(working[3], 0, 1);
-    VImage color = working.extract_band(0, VImage::option()->set("n", 3));
-    color = (color < 0.0).ifthenelse(0.0, color);
-    color = (color > alpha).ifthenelse(alpha, color);
-    return color.bandjoin(alpha);
-}
-
 VImage recombine(const VImage& pixels, const std::array<double, 9>& m, double offset) {
     double matrix[16] = {m[0], m[1], m[2], 0, m[3], m[4], m[5], 0,  //
                          m[6], m[7], m[8], 0, 0,    0,    0,    1};

@@ -102,9 +102,6 @@ vips::VImage toWorking(const vips::VImage& straight);
 /// Straight values of 1 to 4 bands (grey, grey + alpha, RGB, RGBA) as RGBA; an added alpha
 /// band holds `opaque`.
 vips::VImage rgbaBands(const vips::VImage& values, double opaque);
-/// Working pixels with alpha clamped to 0...1 and colour to 0...alpha (after resampling
-/// kernels that overshoot).
-vips::VImage clampPremultiplied(const vips::VImage& working);
 /// Each band clamped to lo...hi.
 vips::VImage clamp(const vips::VImage& pixels, double lo, double hi);
 /// Straight RGBA pixels with their colour mapped by a 3 × 3 matrix (row major) plus an offset

@@ -122,7 +122,22 @@ void workingRow(const void* const* inputs, void* output, int width) {
     }
 }
 
+/// Working pixels with alpha clamped to 0...1 and colour to 0...alpha.
+void clampRow(const void* const* inputs, void* output, int width) {
+    const auto* __restrict working = static_cast<const float*>(inputs[0]);
+    auto* __restrict out = static_cast<float*>(output);
+    for (int x = 0; x < width * kBands; x += kBands) {
+        const float alpha = std::clamp(working[x + 3], 0.0f, 1.0f);
+        for (int band = 0; band < 3; ++band) {
+            const float colour = working[x + band];
+            out[x + band] = colour < 0 ? 0 : (colour > alpha ? alpha : colour);
+        }
+        out[x + 3] = alpha;
+    }
+}
+
 constexpr Kernel kOver{overRow, 2};
+constexpr Kernel kClamp{clampRow, 1};
 constexpr Kernel kWorking{workingRow, 1};
 constexpr Kernel kStraight8{straightRow<std::uint8_t, 255>, 1};
 constexpr Kernel kStraight16{straightRow<std::uint16_t, 65535>, 1};
@@ -136,6 +151,11 @@ VImage overPixels(const VImage& top, const VImage& bottom) {
     const VImage upper = asWorking(top);
     const VImage lower = asWorking(bottom);
     return mapRows(kOver, upper, &lower, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_MULTIBAND);
+}
+
+VImage clampPremultiplied(const VImage& working) {
+    return mapRows(kClamp, asWorking(working), nullptr, VIPS_FORMAT_FLOAT,
+                   VIPS_INTERPRETATION_MULTIBAND);
 }
 
 VImage workingFromStraight8(const VImage& straight) {

@@ -14,6 +14,10 @@ namespace corvisto::engine {
 /// libvips' arithmetic gives.
 vips::VImage overPixels(const vips::VImage& top, const vips::VImage& bottom);
 
+/// Working pixels with alpha clamped to 0...1 and colour to 0...alpha (after resampling
+/// kernels that overshoot).
+vips::VImage clampPremultiplied(const vips::VImage& working);
+
 /// Straight 8-bit RGBA (4 bands) as working pixels.
 vips::VImage workingFromStraight8(const vips::VImage& straight);
 
