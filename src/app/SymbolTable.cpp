@@ -12,7 +12,7 @@ struct Entry {
     const char* file;
 };
 
-constexpr std::array<Entry, 50> kSymbols{{
+constexpr std::array<Entry, 46> kSymbols{{
     {"iphone", "device-mobile"},
     {"ipad.landscape", "device-ipad-horizontal"},
     {"laptopcomputer", "device-laptop"},
@@ -22,9 +22,7 @@ constexpr std::array<Entry, 50> kSymbols{{
     {"star.fill", "star-filled"},
     {"info.circle", "info-circle"},
     {"rectangle.grid.2x2", "layout-grid"},
-    {"square.grid.2x2", "layout-grid"},
     {"list.star", "list-details"},
-    {"list.bullet", "list-details"},
     {"xmark", "x"},
     {"checkmark", "check"},
     {"envelope.arrow.triangle.branch", "mail-forward"},
@@ -37,9 +35,7 @@ constexpr std::array<Entry, 50> kSymbols{{
     {"ipad.and.iphone", "devices-2"},
     {"arrow.up.backward.and.arrow.down.forward", "arrows-diagonal"},
     {"crop.rotate", "crop"},
-    {"magnifyingglass", "search"},
     {"chevron.backward", "chevron-left"},
-    {"chevron.left", "chevron-left"},
     {"rectangle", "square"},
     {"xmark.circle", "circle-x"},
     {"arrow.counterclockwise", "rotate"},
