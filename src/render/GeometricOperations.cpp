@@ -173,14 +173,9 @@ std::optional<Image> maskBlend(const Image& mask, const Image& image, PointD pos
         if (box.isEmpty()) {
             return ImageInternals::make(std::nullopt, box, maskExtent);
         }
-        // Premultiplied colour is the colour over black.
-        double weights[3] = {engine::kLuminanceWeights[0], engine::kLuminanceWeights[1],
-                             engine::kLuminanceWeights[2]};
-        const VImage grey = engine::clamp(engine::pixelsIn(mask, box)
-                                              .extract_band(0, VImage::option()->set("n", 3))
-                                              .recomb(VImage::new_matrix(3, 1, weights, 3)),
-                                          0, 1);
-        return ImageInternals::make(engine::pixelsIn(placed, box) * grey, box, maskExtent);
+        return ImageInternals::make(
+            engine::maskedPixels(engine::pixelsIn(placed, box), engine::pixelsIn(mask, box)), box,
+            maskExtent);
     });
 }
 

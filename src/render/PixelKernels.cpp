@@ -136,21 +136,48 @@ void clampRow(const void* const* inputs, void* output, int width) {
     }
 }
 
+/// Working pixels weighted by the grey level of a mask: the luminance of the mask's
+/// premultiplied colour (its colour over black), clamped to 0...1.
+void maskRow(const void* const* inputs, void* output, int width) {
+    const auto* __restrict pixels = static_cast<const float*>(inputs[0]);
+    const auto* __restrict mask = static_cast<const float*>(inputs[1]);
+    auto* __restrict out = static_cast<float*>(output);
+    for (int x = 0; x < width * kBands; x += kBands) {
+        const double luminance = kLuminanceWeights[0] * mask[x] +
+                                 kLuminanceWeights[1] * mask[x + 1] +
+                                 kLuminanceWeights[2] * mask[x + 2];
+        const auto grey = static_cast<float>(std::clamp(luminance, 0.0, 1.0));
+        for (int band = 0; band < kBands; ++band) {
+            out[x + band] = pixels[x + band] * grey;
+        }
+    }
+}
+
 constexpr Kernel kOver{overRow, 2};
+constexpr Kernel kMask{maskRow, 2};
 constexpr Kernel kClamp{clampRow, 1};
 constexpr Kernel kWorking{workingRow, 1};
 constexpr Kernel kStraight8{straightRow<std::uint8_t, 255>, 1};
 constexpr Kernel kStraight16{straightRow<std::uint16_t, 65535>, 1};
 
+/// Working pixels of two images of one size combined pixel by pixel.
+VImage combineWorking(const Kernel& kernel, const VImage& first, const VImage& second) {
+    if (first.width() != second.width() || first.height() != second.height()) {
+        refuse("pixels combined pixel by pixel differ in size");
+    }
+    const VImage left = asWorking(first);
+    const VImage right = asWorking(second);
+    return mapRows(kernel, left, &right, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_MULTIBAND);
+}
+
 }  // namespace
 
 VImage overPixels(const VImage& top, const VImage& bottom) {
-    if (top.width() != bottom.width() || top.height() != bottom.height()) {
-        refuse("the layers of a composite differ in size");
-    }
-    const VImage upper = asWorking(top);
-    const VImage lower = asWorking(bottom);
-    return mapRows(kOver, upper, &lower, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_MULTIBAND);
+    return combineWorking(kOver, top, bottom);
+}
+
+VImage maskedPixels(const VImage& pixels, const VImage& mask) {
+    return combineWorking(kMask, pixels, mask);
 }
 
 VImage clampPremultiplied(const VImage& working) {

@@ -14,6 +14,11 @@ namespace corvisto::engine {
 /// libvips' arithmetic gives.
 vips::VImage overPixels(const vips::VImage& top, const vips::VImage& bottom);
 
+/// Working pixels weighted by the grey level of a mask of the same size (working pixels too):
+/// the Rec. 709 luminance of its premultiplied colour, which is its colour over black, clamped
+/// to 0...1.
+vips::VImage maskedPixels(const vips::VImage& pixels, const vips::VImage& mask);
+
 /// Working pixels with alpha clamped to 0...1 and colour to 0...alpha (after resampling
 /// kernels that overshoot).
 vips::VImage clampPremultiplied(const vips::VImage& working);
