@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 #include "catalogue/Browsing.h"
@@ -25,6 +26,9 @@ namespace corvisto {
 namespace {
 
 constexpr const char* kColorsTab = "Colors";
+// The stored names of the background kinds, in the enum's order.
+constexpr std::array kBackgroundFills = {background_fills::kNone, background_fills::kColor,
+                                         background_fills::kGradient, background_fills::kImage};
 
 void reportStoreFailure(const Result<void>& written) {
     if (!written) {
@@ -204,19 +208,24 @@ void MockupDetailsViewModel::setReflectionHeight(int height) {
     }
 }
 
-QString MockupDetailsViewModel::backgroundFill() const {
-    return QString::fromStdString(m_configuration.backgroundFill);
+MockupDetailsViewModel::BackgroundKind MockupDetailsViewModel::backgroundKind() const {
+    const auto known =
+        std::find(kBackgroundFills.begin(), kBackgroundFills.end(), m_configuration.backgroundFill);
+    // A stored name this version does not know shows as no fill.
+    return known == kBackgroundFills.end()
+               ? BackgroundKind::None
+               : static_cast<BackgroundKind>(known - kBackgroundFills.begin());
 }
 
-void MockupDetailsViewModel::setBackgroundFill(const QString& fill) {
-    const std::string value = fill.toStdString();
+void MockupDetailsViewModel::setBackgroundKind(BackgroundKind kind) {
+    const std::string value(kBackgroundFills.at(static_cast<std::size_t>(kind)));
     if (value == m_configuration.backgroundFill) {
         return;
     }
     edit([&](MockupRenderConfiguration& configuration) {
         configuration.backgroundFill = value;
         // Leaving "Image" forgets the picture and how it was placed.
-        if (value != background_fills::kImage) {
+        if (kind != BackgroundKind::Image) {
             configuration.backgroundImagePosition = PointD{};
             configuration.backgroundImageData = nullptr;
             configuration.backgroundImageAdjustments = std::nullopt;

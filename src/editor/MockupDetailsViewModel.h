@@ -102,14 +102,19 @@ class MockupDetailsViewModel : public QObject {
     Q_PROPERTY(bool shadow READ shadow WRITE setShadow NOTIFY configurationChanged)
     Q_PROPERTY(int reflectionHeight READ reflectionHeight WRITE setReflectionHeight NOTIFY
                    configurationChanged)
-    Q_PROPERTY(QString backgroundFill READ backgroundFill WRITE setBackgroundFill NOTIFY
-                   configurationChanged)
+    /// What fills a transparent mockup's background; stored as its name ("Image").
+    Q_PROPERTY(corvisto::MockupDetailsViewModel::BackgroundKind backgroundKind READ backgroundKind
+                   WRITE setBackgroundKind NOTIFY configurationChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY
                    configurationChanged)
     /// The chosen colour variation's `color`; empty for the frame's own picture.
     Q_PROPERTY(QString color READ color WRITE setColor NOTIFY configurationChanged)
 
 public:
+    /// In the order the Background Fill menu lists them.
+    enum class BackgroundKind { None, Color, Gradient, Image };
+    Q_ENUM(BackgroundKind)
+
     /// An editor for `mockup`; `config` is the window's catalogue state, whose `isLoading`
     /// the editor sets while it loads.
     MockupDetailsViewModel(Mockup mockup, MockupViewConfig* config, AppServices services,
@@ -160,8 +165,8 @@ public:
     void setShadow(bool shadow);
     int reflectionHeight() const { return m_configuration.reflectionHeight; }
     void setReflectionHeight(int height);
-    QString backgroundFill() const;
-    void setBackgroundFill(const QString& fill);
+    BackgroundKind backgroundKind() const;
+    void setBackgroundKind(BackgroundKind kind);
     QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
     QString color() const;

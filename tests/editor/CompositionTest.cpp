@@ -34,7 +34,7 @@ TEST_F(CompositionTest, ASavedCompositionOpensWithItsPicturesAndSettings) {
     EXPECT_TRUE(configuration.layersConfigDictionary.at(screen).aspectFill);
     EXPECT_EQ(configuration.layersConfigDictionary.size(), 3u);
     EXPECT_TRUE(reopened->flip());
-    EXPECT_EQ(reopened->backgroundFill(), "Gradient");
+    EXPECT_EQ(reopened->backgroundKind(), MockupDetailsViewModel::BackgroundKind::Gradient);
     ASSERT_TRUE(settle(*reopened));
 
     EXPECT_FALSE(reopened->compositions()->open(QUrl::fromLocalFile("/no/such/composition.json")));

@@ -145,7 +145,7 @@ TEST_F(ImageSlotTest, FillModeChangesOnlyOnANewChoice) {
 }
 
 TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
-    m_editor->setBackgroundFill("Image");
+    m_editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Image);
     m_editor->edit([](MockupRenderConfiguration& c) {
         c.backgroundImagePosition = {0.3, 0.2};
         c.backgroundImageZoom = 2;
@@ -163,8 +163,9 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
     });
     EXPECT_EQ(m_editor->configuration().backgroundImagePosition, (PointD{0.1, 0.1}));
 
-    for (const char* fill : {"Gradient", "Color", "Image"}) {
-        m_editor->setBackgroundFill(fill);
+    using Kind = MockupDetailsViewModel::BackgroundKind;
+    for (const Kind kind : {Kind::Gradient, Kind::Color, Kind::Image}) {
+        m_editor->setBackgroundKind(kind);
     }
     EXPECT_FALSE(m_editor->pictures()->hasBackgroundImage());
     EXPECT_FALSE(m_editor->configuration().backgroundImageAdjustments);
@@ -172,8 +173,25 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
     ASSERT_TRUE(settle(*m_editor));
 }
 
+TEST_F(ImageSlotTest, TheBackgroundKindIsStoredByItsName) {
+    using Kind = MockupDetailsViewModel::BackgroundKind;
+    const std::pair<Kind, const char*> cases[] = {{Kind::Color, "Color"},
+                                                  {Kind::Gradient, "Gradient"},
+                                                  {Kind::Image, "Image"},
+                                                  {Kind::None, "None"}};
+    for (const auto& [kind, name] : cases) {
+        m_editor->setBackgroundKind(kind);
+        EXPECT_EQ(m_editor->configuration().backgroundFill, name);
+        EXPECT_EQ(m_editor->backgroundKind(), kind) << name;
+    }
+    // A name this version does not know (from a newer file) shows as no fill.
+    m_editor->edit([](MockupRenderConfiguration& c) { c.backgroundFill = "Pattern"; });
+    EXPECT_EQ(m_editor->backgroundKind(), Kind::None);
+    ASSERT_TRUE(settle(*m_editor));
+}
+
 TEST_F(ImageSlotTest, ABackgroundThumbnailIsMadeOncePerPictureAndAdjustments) {
-    m_editor->setBackgroundFill("Image");
+    m_editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Image);
     QSignalSpy changed(m_editor->pictures(), &PictureSlots::backgroundImageChanged);
     ASSERT_TRUE(m_editor->pictures()->putPicture("background", **loadResource("wave2.jpg")));
     ASSERT_TRUE(waitFor([&] { return !m_editor->pictures()->backgroundThumbnail().isNull(); }));

@@ -88,7 +88,7 @@ class MainThreadStall : public AppWindowFixture {};
 TEST_F(MainThreadStall, ChangingATextLayersSizeOverALargeBackgroundPicture) {
     MockupDetailsViewModel* editor = open(1, "iphone-12-desk", {1180, 820});
     ASSERT_TRUE(editor);
-    editor->setBackgroundFill("Image");
+    editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Image);
     ASSERT_TRUE(editor->pictures()->putPicture("background", largeJpeg(6000, 4000)));
     editor->edit([](MockupRenderConfiguration& c) { c.textLayers.push_back(TextLayer{}); });
     const QString layerId = QString::fromStdString(editor->configuration().textLayers[0].id);

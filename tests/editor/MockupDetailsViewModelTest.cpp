@@ -148,7 +148,7 @@ TEST_F(MockupDetailsViewModelTest, EditsDuringARenderEndInExactlyOneMoreRenderWi
     auto editor = this->editor("iphone-14-pro");
     ASSERT_TRUE(appear(*editor));
     ASSERT_TRUE(settle(*editor));
-    editor->setBackgroundFill("Color");
+    editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Color);
     ASSERT_TRUE(waitFor([&] { return editor->isRendering(); }));
     const int before = editor->renderCount();
 

@@ -114,14 +114,15 @@ EditorSection {
         ComboBox {
             objectName: "backgroundFillPicker"
             model: ["None", "Color", "Gradient", "Image"]
-            currentIndex: find(root.editor.backgroundFill)
-            onActivated: root.editor.backgroundFill = currentText
+            // The kinds' order.
+            currentIndex: root.editor.backgroundKind
+            onActivated: root.editor.backgroundKind = currentIndex
         }
     }
 
     RowLayout {
         objectName: "backgroundColorRow"
-        visible: root.editor.isTransparent && root.editor.backgroundFill === "Color"
+        visible: root.editor.isTransparent && root.editor.backgroundKind === MockupDetailsViewModel.BackgroundKind.Color
         Layout.fillWidth: true
         Label {
             text: "Background Color"
@@ -142,7 +143,7 @@ EditorSection {
 
     RowLayout {
         objectName: "gradientRow"
-        visible: root.editor.isTransparent && root.editor.backgroundFill === "Gradient"
+        visible: root.editor.isTransparent && root.editor.backgroundKind === MockupDetailsViewModel.BackgroundKind.Gradient
         Layout.fillWidth: true
         Layout.bottomMargin: 10
         Label {
@@ -170,7 +171,7 @@ EditorSection {
     }
 
     BackgroundImageCardView {
-        visible: root.editor.isTransparent && root.editor.backgroundFill === "Image"
+        visible: root.editor.isTransparent && root.editor.backgroundKind === MockupDetailsViewModel.BackgroundKind.Image
         Layout.fillWidth: true
         editor: root.editor
         sheetHost: root.sheetHost
