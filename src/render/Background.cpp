@@ -48,7 +48,7 @@ Result<std::optional<Image>> pictureBackground(const Mockup& mockup,
                             formatDouble(target.width) + "x" + formatDouble(target.height) + "|" +
                             RenderAssets::adjustmentsKey(configuration.backgroundImageAdjustments);
     auto picture = assets.derived(key, [&]() -> std::optional<Image> {
-        const auto decoded = assets.decodePicture(bytes);
+        const auto decoded = assets.decodePicture(bytes, target);
         auto resized =
             decoded ? Utils::rasterResize(*decoded, target.width, target.height) : std::nullopt;
         if (!resized || !configuration.backgroundImageAdjustments) {

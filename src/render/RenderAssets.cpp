@@ -125,10 +125,7 @@ std::optional<Image> RenderAssets::picture(const SharedBytes& bytes, SizeD box) 
     if (!bytes) {
         return std::nullopt;
     }
-    return derived(pictureKey(bytes, box), [&] {
-        noteDecode();
-        return decodeImageCovering(*bytes, box);
-    });
+    return derived(pictureKey(bytes, box), [&] { return decodePicture(bytes, box); });
 }
 
 std::string RenderAssets::pictureKey(const SharedBytes& bytes, SizeD box) {
@@ -142,12 +139,14 @@ std::optional<SizeD> RenderAssets::pictureSize(const SharedBytes& bytes) {
                  : std::nullopt;
 }
 
-std::optional<Image> RenderAssets::decodePicture(const SharedBytes& bytes) {
+std::optional<Image> RenderAssets::decodePicture(const SharedBytes& bytes,
+                                                 std::optional<SizeD> covering) {
     if (!bytes) {
         return std::nullopt;
     }
     noteDecode();
-    return decodeImage(*bytes, StoredOrientation::Apply);
+    return covering ? decodeImageCovering(*bytes, *covering)
+                    : decodeImage(*bytes, StoredOrientation::Apply);
 }
 
 std::optional<Image> RenderAssets::derived(const std::string& key,

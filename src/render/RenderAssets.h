@@ -55,8 +55,10 @@ public:
     /// The pixel size of a user's picture; nothing for null or undecodable bytes.
     std::optional<SizeD> pictureSize(const SharedBytes& bytes);
     /// A user's picture decoded with its stored orientation applied, not fixed in memory and
-    /// not kept (for pictures only a derived form of which is kept).
-    std::optional<Image> decodePicture(const SharedBytes& bytes);
+    /// not kept (for pictures only a derived form of which is kept). Given a box the picture
+    /// will be reduced to cover, it shrinks while it loads as decodeImageCovering() says.
+    std::optional<Image> decodePicture(const SharedBytes& bytes,
+                                       std::optional<SizeD> covering = std::nullopt);
 
     /// What `make` returns, fixed in memory and kept under `key`, or what is kept there
     /// already. `key` must name every input of `make` (pictureKey() and catalogueKey() name
