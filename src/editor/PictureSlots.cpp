@@ -19,8 +19,6 @@
 namespace corvisto {
 namespace {
 
-constexpr const char* kAspectFill = "Aspect Fill";
-constexpr const char* kStretch = "Stretch";
 // The text key of a picture thumbnail that holds its picture's size caption.
 constexpr const char* kCaptionKey = "caption";
 constexpr const char* kNoClipboardPictureMessage =
@@ -87,7 +85,9 @@ void PictureSlots::refreshSlots() {
         slots.push_back({QString::fromStdString(id), QStringLiteral("Image %1").arg(n + 1),
                          QString::fromStdString(sizeCaption(
                              {fraction.width * frame.width, fraction.height * frame.height})),
-                         slot.aspectFill ? kAspectFill : kStretch, thumbnail});
+                         slot.aspectFill ? ScreenSlotModel::FillMode::AspectFill
+                                         : ScreenSlotModel::FillMode::Stretch,
+                         thumbnail});
     }
     m_slotThumbnails = std::move(shown);
     m_screenSlots->setSlots(std::move(slots));
@@ -149,15 +149,16 @@ void PictureSlots::refreshGradient() {
     }
 }
 
-void PictureSlots::setScreenFillMode(const QString& layerId, const QString& mode) {
+void PictureSlots::setScreenFillMode(const QString& layerId, ScreenSlotModel::FillMode mode) {
     const std::string id = layerId.toStdString();
+    const bool aspectFill = mode == ScreenSlotModel::FillMode::AspectFill;
     const auto& dictionary = m_document->configuration().layersConfigDictionary;
     const auto found = dictionary.find(id);
-    if (found == dictionary.end() || found->second.aspectFill == (mode == kAspectFill)) {
+    if (found == dictionary.end() || found->second.aspectFill == aspectFill) {
         return;
     }
     m_document->edit([&](MockupRenderConfiguration& configuration) {
-        configuration.layersConfigDictionary.at(id).aspectFill = mode == kAspectFill;
+        configuration.layersConfigDictionary.at(id).aspectFill = aspectFill;
     });
 }
 

@@ -60,8 +60,9 @@ public:
     QString selectedSlot() const { return m_selectedSlot; }
     void setSelectedSlot(const QString& slot);
 
-    /// A screen card's fill mode menu: "Aspect Fill" or "Stretch".
-    Q_INVOKABLE void setScreenFillMode(const QString& layerId, const QString& mode);
+    /// A screen card's fill mode menu.
+    Q_INVOKABLE void setScreenFillMode(const QString& layerId,
+                                       corvisto::ScreenSlotModel::FillMode mode);
     /// Puts a picture into a slot (a screen layer's id or kBackgroundSlot), as the photo
     /// picker, a drop or a paste deliver it. Bytes that do not decode are refused: the slot
     /// keeps its picture and `refused` says why. Whether the picture was taken.

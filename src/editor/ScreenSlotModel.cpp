@@ -43,7 +43,7 @@ QVariant ScreenSlotModel::data(const QModelIndex& index, int role) const {
         case CaptionRole:
             return slot.caption;
         case FillModeRole:
-            return slot.fillMode;
+            return static_cast<int>(slot.fillMode);
         case ThumbnailRole:
             return slot.thumbnail;
         default:

@@ -17,11 +17,15 @@ class ScreenSlotModel : public QAbstractListModel {
     QML_UNCREATABLE("Owned by the editor")
 
 public:
+    /// How a screen's picture fills it (the stored `aspectFill`); in the menu's order.
+    enum class FillMode { Stretch, AspectFill };
+    Q_ENUM(FillMode)
+
     enum Role {
         LayerIdRole = Qt::UserRole + 1,  ///< QString: the screen layer's id
         TitleRole,                       ///< QString: "Image <n>"
         CaptionRole,                     ///< QString: the screen's size, "640x480 px"
-        FillModeRole,                    ///< QString: "Aspect Fill" or "Stretch"
+        FillModeRole,                    ///< FillMode, as a number for QML
         ThumbnailRole,                   ///< QImage: the slot's picture; null without one
     };
 
@@ -29,7 +33,7 @@ public:
         QString layerId;
         QString title;
         QString caption;
-        QString fillMode;
+        FillMode fillMode = FillMode::Stretch;
         QImage thumbnail;
     };
 

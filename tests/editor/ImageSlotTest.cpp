@@ -81,7 +81,8 @@ TEST_F(ImageSlotTest, CardsListTheScreensInOrderWithTheirSizes) {
         const QModelIndex index = slots.index(row);
         EXPECT_EQ(slots.data(index, ScreenSlotModel::TitleRole).toString(),
                   QString("Image %1").arg(row + 1));
-        EXPECT_EQ(slots.data(index, ScreenSlotModel::FillModeRole).toString(), "Stretch");
+        EXPECT_EQ(slots.data(index, ScreenSlotModel::FillModeRole).toInt(),
+                  static_cast<int>(ScreenSlotModel::FillMode::Stretch));
         EXPECT_TRUE(slots.data(index, ScreenSlotModel::CaptionRole).toString().endsWith(" px"));
         const QImage thumbnail = slots.data(index, ScreenSlotModel::ThumbnailRole).value<QImage>();
         EXPECT_EQ(std::max(thumbnail.width(), thumbnail.height()), 400);
@@ -131,17 +132,17 @@ TEST_F(ImageSlotTest, PasteTakesTheClipboardPictureIntoTheSlot) {
 
 TEST_F(ImageSlotTest, FillModeChangesOnlyOnANewChoice) {
     QSignalSpy changed(m_editor.get(), &MockupDetailsViewModel::configurationChanged);
-    m_editor->pictures()->setScreenFillMode(screen(1), "Aspect Fill");
+    m_editor->pictures()->setScreenFillMode(screen(1), ScreenSlotModel::FillMode::AspectFill);
     EXPECT_TRUE(
         m_editor->configuration().layersConfigDictionary.at(screen(1).toStdString()).aspectFill);
-    m_editor->pictures()->setScreenFillMode(screen(1), "Aspect Fill");
+    m_editor->pictures()->setScreenFillMode(screen(1), ScreenSlotModel::FillMode::AspectFill);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(
         m_editor->pictures()
             ->screenSlots()
             ->data(m_editor->pictures()->screenSlots()->index(0), ScreenSlotModel::FillModeRole)
-            .toString(),
-        "Aspect Fill");
+            .toInt(),
+        static_cast<int>(ScreenSlotModel::FillMode::AspectFill));
 }
 
 TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {

@@ -110,7 +110,7 @@ TEST_F(MockupDetailsViewModelTest, ScreenAndSwatchListsKeepTheModelContract) {
     const qint64 placeholder = thumbnail().cacheKey();
     ASSERT_TRUE(editor->pictures()->putPicture(first, tinyPng()));
     ASSERT_TRUE(waitFor([&] { return thumbnail().cacheKey() != placeholder; }));
-    editor->pictures()->setScreenFillMode(first, "Stretch");
+    editor->pictures()->setScreenFillMode(first, ScreenSlotModel::FillMode::AspectFill);
     editor->setColor(QString::fromStdString(mockup("iphone-14-pro").colorVariations.back().color));
     editor->reset();
     ASSERT_TRUE(settle(*editor));

@@ -15,7 +15,7 @@ Rectangle {
     property string title
     property string caption
     property var thumbnail
-    property string fillMode: "Stretch"
+    property int fillMode: ScreenSlotModel.Stretch
     /// The fill mode menu (screens); otherwise the edit wand (background).
     property bool showFillMenu: true
     readonly property bool selected: editor.pictures.selectedSlot === slotId
@@ -95,15 +95,17 @@ Rectangle {
                     font.bold: true
                 }
                 Repeater {
+                    // The menu's order is the modes' order.
                     model: ["Stretch", "Aspect Fill"]
                     // Delegates reach the screen by id; Qt 6.4's qmllint cannot tell that they may.
                     // qmllint disable unqualified
                     MenuItem {
                         required property string modelData
+                        required property int index
                         text: modelData
                         checkable: true
-                        checked: root.fillMode === modelData
-                        onTriggered: root.editor.pictures.setScreenFillMode(root.slotId, modelData)
+                        checked: root.fillMode === index
+                        onTriggered: root.editor.pictures.setScreenFillMode(root.slotId, index)
                     }
                     // qmllint enable unqualified
                 }

@@ -43,7 +43,7 @@ EditorSection {
             required property string layerId
             required property string title
             required property string caption
-            required property string fillMode
+            required property int fillMode
             required property var thumbnail
             Layout.fillWidth: true
             spacing: 5
