@@ -64,7 +64,7 @@ QString screensMessage(std::size_t count) {
 struct ImportFrameViewModel::Examined {
     int serial = 0;
     QString title;
-    Result<Raster> raster = fail("", 0, "");
+    Result<Raster> raster = tl::unexpected(Error{});
     std::optional<Result<frames::ScreenDetection>> detection;
 };
 

@@ -231,7 +231,7 @@ Result<std::unique_ptr<BatchSession>> prepareSession(Plan plan, std::vector<Mock
     session->images = std::move(images);
     session->screenshots = scanScreenshots(session->plan);
     if (session->screenshots.names.empty()) {
-        return fail(kPlanDomain, kInvalidPlanCode,
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode,
                     "screenshots: no pictures in the language folders of " +
                         (session->plan.folder / session->plan.screenshots).string());
     }

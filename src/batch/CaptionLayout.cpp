@@ -246,7 +246,8 @@ std::optional<FittedCaption> draw(const Block& block, const CaptionRequest& requ
 Result<FittedCaption> fitCaption(const CaptionRequest& request) {
     if (request.boxWidth < 1 || request.boxHeight < 1 || !(request.smallestSize >= 1) ||
         request.largestSize < request.smallestSize) {
-        return fail(kCaptionDomain, kCaptionTooLongCode, "the caption has no room");
+        return fail(ErrorKind::InvalidInput, kCaptionDomain, kCaptionTooLongCode,
+                    "the caption has no room");
     }
     const std::string title = toValidUtf8(request.text.title);
     const std::string subtitle =
@@ -272,7 +273,7 @@ Result<FittedCaption> fitCaption(const CaptionRequest& request) {
         const Block smallest =
             layOutBlock(context.get(), request, title, subtitle, std::ceil(request.smallestSize));
         return fail(
-            kCaptionDomain, kCaptionTooLongCode,
+            ErrorKind::InvalidInput, kCaptionDomain, kCaptionTooLongCode,
             "does not fit " + std::to_string(request.style.maxLines) +
                 " lines at the smallest size (" +
                 std::to_string(static_cast<int>(std::ceil(request.smallestSize))) +
@@ -284,14 +285,15 @@ Result<FittedCaption> fitCaption(const CaptionRequest& request) {
     const int unknown =
         best->title.unknownGlyphs + (best->subtitle ? best->subtitle->unknownGlyphs : 0);
     if (unknown > 0) {
-        return fail(kCaptionDomain, kMissingGlyphsCode,
+        return fail(ErrorKind::InvalidInput, kCaptionDomain, kMissingGlyphsCode,
                     std::to_string(unknown) +
                         " characters have no glyph in any installed font (for emoji install a "
                         "colour emoji font such as fonts-noto-color-emoji)");
     }
     auto fitted = draw(*best, request);
     if (!fitted) {
-        return fail(kCaptionDomain, kCaptionTooLongCode, "the caption could not be drawn");
+        return fail(ErrorKind::InvalidInput, kCaptionDomain, kCaptionTooLongCode,
+                    "the caption could not be drawn");
     }
     fitted->size = bestSize;
     return *fitted;

@@ -42,8 +42,6 @@ struct FittedCaption {
     RectD ink;
 };
 
-/// Domain of the errors of a caption that cannot be drawn.
-inline constexpr const char* kCaptionDomain = "caption";
 /// The caption needs more lines or room than the box has, even at the smallest size.
 inline constexpr long kCaptionTooLongCode = 1;
 /// Some characters have no glyph in any installed font (they would show as boxes).

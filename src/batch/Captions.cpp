@@ -14,7 +14,8 @@ Result<CaptionTable> readCaptionFile(const std::filesystem::path& file) {
     const auto document =
         parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!document) {
-        return fail(kPlanDomain, kInvalidPlanCode, file.string() + ": " + document.error());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode,
+                    file.string() + ": " + document.error());
     }
     const JsonReader in(*document, file.filename().string());
     CaptionTable table;
@@ -29,7 +30,8 @@ Result<CaptionTable> readCaptionFile(const std::filesystem::path& file) {
         table.emplace(name, std::move(caption));
     });
     if (in.failed()) {
-        return fail(kPlanDomain, kInvalidPlanCode, file.string() + ": " + *in.failure());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode,
+                    file.string() + ": " + *in.failure());
     }
     return table;
 }

@@ -15,8 +15,8 @@
 namespace corvisto::batch {
 namespace {
 
-tl::unexpected<Error> jobError(std::string message) {
-    return fail(kJobDomain, 1, std::move(message));
+tl::unexpected<Error> jobError(ErrorKind kind, std::string message) {
+    return fail(kind, kJobDomain, 1, std::move(message));
 }
 
 /// The device's configuration with the job's screenshots in its screens.
@@ -28,14 +28,15 @@ Result<MockupRenderConfiguration> configurationOf(const BatchSession& session, c
         const std::string& name = job.screenshots[index];
         const auto file = screenshotFile(session, job.language, name);
         if (!file) {
-            return jobError("screenshot \"" + name + "\" is missing from " +
-                            (session.plan.folder / session.plan.screenshots /
-                             session.languages[job.language].tag)
-                                .string());
+            return jobError(ErrorKind::NotFound,
+                            "screenshot \"" + name + "\" is missing from " +
+                                (session.plan.folder / session.plan.screenshots /
+                                 session.languages[job.language].tag)
+                                    .string());
         }
         auto bytes = readFileContents(*file);
         if (!bytes) {
-            return jobError(bytes.error().message);
+            return jobError(bytes.error().kind, bytes.error().message);
         }
         // The composition's adjustments of the screen stay.
         LayerRenderConfiguration& screen = configuration.layersConfigDictionary[screens[index]->id];
@@ -52,7 +53,8 @@ Result<SizeD> frameSize(const BatchSession& session, const Mockup& mockup,
     const auto url = CVHelper::selectedFrameUrl(mockup, configuration);
     const auto size = url ? assets.catalogueImageSize(*url) : std::nullopt;
     if (!size) {
-        return jobError("the frame picture of mockup \"" + mockup.id + "\" is not available");
+        return jobError(ErrorKind::NotFound,
+                        "the frame picture of mockup \"" + mockup.id + "\" is not available");
     }
     return *size;
 }
@@ -73,8 +75,8 @@ Result<Image> renderDevice(const BatchSession& session, const Mockup& mockup,
     if (!image) {
         std::string reason = reasons.str();
         reason = reason.substr(0, reason.find('\n'));
-        return jobError("the device could not be rendered" +
-                        (reason.empty() ? std::string() : ": " + reason));
+        return jobError(ErrorKind::Internal, "the device could not be rendered" +
+                                                 (reason.empty() ? std::string() : ": " + reason));
     }
     return *image;
 }
@@ -84,7 +86,7 @@ Result<RenderedJob> encoded(const Image& picture, ComponentDepth depth,
     const auto raster = renderRaster(picture, depth);
     auto bytes = raster ? encode(*raster) : std::nullopt;
     if (!bytes) {
-        return jobError("the picture could not be encoded");
+        return jobError(ErrorKind::Internal, "the picture could not be encoded");
     }
     return RenderedJob{std::move(*bytes), {raster->width(), raster->height()}, {}, {}};
 }
@@ -95,12 +97,13 @@ Result<RenderedJob> renderStorePicture(const BatchSession& session, const Job& j
     const PreparedLanguage& language = session.languages[job.language];
     const PlanOutput& output = session.plan.outputs[job.output];
     if (!language.captionProblem.empty()) {
-        return jobError(language.captionProblem);
+        return jobError(ErrorKind::InvalidInput, language.captionProblem);
     }
     const auto caption = language.captions.find(job.screenshots.front());
     if (caption == language.captions.end()) {
-        return jobError((session.plan.captions / (language.tag + ".json")).string() +
-                        " has no caption \"" + job.screenshots.front() + "\"");
+        return jobError(ErrorKind::NotFound,
+                        (session.plan.captions / (language.tag + ".json")).string() +
+                            " has no caption \"" + job.screenshots.front() + "\"");
     }
     const auto size = frameSize(session, mockup, configuration);
     if (!size) {
@@ -124,14 +127,15 @@ Result<RenderedJob> renderStorePicture(const BatchSession& session, const Job& j
     const auto picture = makeStorePicture(inputs);
     if (!picture) {
         const bool captionFailed = picture.error().domain == kCaptionDomain;
-        return jobError(captionFailed ? "caption \"" + job.screenshots.front() + "\" " +
-                                            picture.error().message
-                                      : picture.error().message);
+        return jobError(picture.error().kind, captionFailed
+                                                  ? "caption \"" + job.screenshots.front() + "\" " +
+                                                        picture.error().message
+                                                  : picture.error().message);
     }
     const auto bytes = output.format == PictureFormat::Jpeg ? encodeJpeg(picture->raster)
                                                             : encodeOpaquePng(picture->raster);
     if (!bytes) {
-        return jobError("the picture could not be encoded");
+        return jobError(ErrorKind::Internal, "the picture could not be encoded");
     }
     return RenderedJob{*bytes, *output.size, picture->captionInk, picture->device};
 }
@@ -167,7 +171,7 @@ Result<RenderedJob> renderDeviceAlone(const BatchSession& session, const Job& jo
                                .compositedOver(Image::clear().cropped(box))
                          : std::nullopt;
     if (!picture) {
-        return jobError("the device could not be scaled");
+        return jobError(ErrorKind::Internal, "the device could not be scaled");
     }
     return encoded(picture->cropped(box), ComponentDepth::Sixteen, encodePng16);
 }
@@ -203,7 +207,7 @@ Result<RenderedJob> renderJob(const BatchSession& session, const Job& job) {
     for (const std::string* problem :
          {&language.screenshotProblem, &device.problem, &output.problem}) {
         if (!problem->empty()) {
-            return jobError(*problem);
+            return jobError(ErrorKind::InvalidInput, *problem);
         }
     }
     auto configuration = configurationOf(session, job);

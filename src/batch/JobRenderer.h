@@ -20,9 +20,6 @@ struct RenderedJob {
     std::optional<RectD> device;
 };
 
-/// Domain of the errors of one job; the message says what is missing and where it is named.
-inline constexpr const char* kJobDomain = "job";
-
 /// Renders the job. Runs on the calling thread; jobs of one session may run on several threads
 /// at once. An error names what failed (a missing screenshot, caption key, mockup, font) and its
 /// place in the plan.

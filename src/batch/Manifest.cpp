@@ -29,7 +29,7 @@ std::string manifestFileName(std::size_t shardIndex, std::size_t shardCount) {
 Result<Manifest> readManifest(const std::filesystem::path& file) {
     const auto bytes = readFileContents(file);
     if (!bytes) {
-        if (bytes.error().code == ENOENT) {
+        if (bytes.error().kind == ErrorKind::NotFound) {
             return Manifest{};
         }
         return tl::unexpected(bytes.error());
@@ -37,7 +37,8 @@ Result<Manifest> readManifest(const std::filesystem::path& file) {
     const auto document =
         parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!document) {
-        return fail(kPlanDomain, kInvalidPlanCode, file.string() + ": " + document.error());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode,
+                    file.string() + ": " + document.error());
     }
     const JsonReader in(*document, "manifest");
     Manifest manifest;
@@ -58,7 +59,8 @@ Result<Manifest> readManifest(const std::filesystem::path& file) {
         }
     }
     if (in.failed()) {
-        return fail(kPlanDomain, kInvalidPlanCode, file.string() + ": " + *in.failure());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode,
+                    file.string() + ": " + *in.failure());
     }
     return manifest;
 }

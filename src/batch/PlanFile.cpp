@@ -278,7 +278,7 @@ Result<Plan> decodePlan(std::string_view jsonText, const std::filesystem::path& 
                         std::vector<StorePreset> bundledPresets) {
     auto document = parseJson(jsonText);
     if (!document) {
-        return fail(kPlanDomain, kInvalidPlanCode, document.error());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode, document.error());
     }
     const JsonReader in(*document, "plan");
     Plan plan;
@@ -319,7 +319,7 @@ Result<Plan> decodePlan(std::string_view jsonText, const std::filesystem::path& 
         }
     }
     if (in.failed()) {
-        return fail(kPlanDomain, kInvalidPlanCode, *in.failure());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode, *in.failure());
     }
     return plan;
 }

@@ -11,8 +11,6 @@
 namespace corvisto::batch {
 namespace {
 
-inline constexpr const char* kStoreDomain = "store picture";
-
 /// `image` (extent at the origin) placed with its top-left corner at `rect`'s, on a picture
 /// `canvasHeight` high (the plane's y axis points up).
 Image placedAt(const Image& image, const RectD& rect, double canvasHeight) {
@@ -33,20 +31,21 @@ Result<Image> makeStoreBackground(const BackgroundSpec& background, const Shared
                                                extent.width, extent.height)) {
                 return *gradient;
             }
-            return fail(kStoreDomain, 1, "the gradient could not be made");
+            return fail(ErrorKind::Internal, kStoreDomain, 1, "the gradient could not be made");
         case BackgroundSpec::Kind::Picture:
             break;
     }
     const auto decoded = picture ? decodeImage(*picture) : std::nullopt;
     if (!decoded) {
-        return fail(kStoreDomain, 1, "the background picture does not decode");
+        return fail(ErrorKind::Decode, kStoreDomain, 1, "the background picture does not decode");
     }
     const SizeD cover = BackgroundGeometry::coverSize({decoded->width(), decoded->height()},
                                                       {extent.width, extent.height});
     const auto covering =
         Utils::rasterResize(*decoded, std::ceil(cover.width), std::ceil(cover.height));
     if (!covering) {
-        return fail(kStoreDomain, 1, "the background picture could not be scaled");
+        return fail(ErrorKind::Internal, kStoreDomain, 1,
+                    "the background picture could not be scaled");
     }
     return covering
         ->translated(-std::floor((covering->width() - extent.width) / 2),
@@ -103,7 +102,7 @@ Result<StorePicture> makeStorePicture(const StorePictureInputs& inputs) {
     }
     const auto raster = composed ? renderRaster(composed->cropped(extent)) : std::nullopt;
     if (!raster) {
-        return fail(kStoreDomain, 1, "the picture could not be put together");
+        return fail(ErrorKind::Internal, kStoreDomain, 1, "the picture could not be put together");
     }
     const RectD ink{layout.caption.x + caption->ink.x, layout.caption.y + caption->ink.y,
                     caption->ink.width, caption->ink.height};

@@ -39,7 +39,8 @@ Result<std::vector<StorePreset>> readStorePresets(const std::filesystem::path& f
     const auto document =
         parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!document) {
-        return fail(kPlanDomain, kInvalidPlanCode, file.string() + ": " + document.error());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode,
+                    file.string() + ": " + document.error());
     }
     const JsonReader in(*document, "presets file");
     std::vector<StorePreset> presets;
@@ -47,7 +48,8 @@ Result<std::vector<StorePreset>> readStorePresets(const std::filesystem::path& f
         in.required("presets", presets);
     }
     if (in.failed()) {
-        return fail(kPlanDomain, kInvalidPlanCode, file.string() + ": " + *in.failure());
+        return fail(ErrorKind::InvalidInput, kPlanDomain, kInvalidPlanCode,
+                    file.string() + ": " + *in.failure());
     }
     return presets;
 }

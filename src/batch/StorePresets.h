@@ -30,8 +30,6 @@ struct StorePreset {
     std::string rule;
 };
 
-/// Domain of the errors of a preset file or a plan.
-inline constexpr const char* kPlanDomain = "plan";
 /// Error code of a plan or preset file whose text is not acceptable.
 inline constexpr long kInvalidPlanCode = 1;
 

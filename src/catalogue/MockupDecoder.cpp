@@ -91,13 +91,14 @@ static void readValue(const JsonReader& in, MockupsResponse& out) {
 Result<MockupsResponse> decodeMockupsResponse(std::string_view jsonText) {
     auto document = parseJson(jsonText);
     if (!document) {
-        return fail(kCorvistoDomain, kUndecodableCatalogueCode, document.error());
+        return fail(ErrorKind::Decode, kCorvistoDomain, kUndecodableCatalogueCode,
+                    document.error());
     }
     const JsonReader root(*document, "document");
     MockupsResponse response;
     readValue(root, response);
     if (root.failed()) {
-        return fail(kCorvistoDomain, kUndecodableCatalogueCode, *root.failure());
+        return fail(ErrorKind::Decode, kCorvistoDomain, kUndecodableCatalogueCode, *root.failure());
     }
     return response;
 }

@@ -37,10 +37,6 @@ struct BatchArguments {
     bool force = false;
 };
 
-struct UsageError {
-    std::string message;
-};
-
 std::optional<std::size_t> parseCount(const std::string& text) {
     std::size_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -50,7 +46,7 @@ std::optional<std::size_t> parseCount(const std::string& text) {
     return value;
 }
 
-tl::expected<BatchArguments, UsageError> parseArguments(const std::vector<std::string>& arguments) {
+Result<BatchArguments> parseArguments(const std::vector<std::string>& arguments) {
     BatchArguments parsed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
@@ -64,15 +60,13 @@ tl::expected<BatchArguments, UsageError> parseArguments(const std::vector<std::s
         }
         if (!name.starts_with("-")) {
             if (!parsed.plan.empty()) {
-                return tl::unexpected(
-                    UsageError{"one plan at a time, not also \"" + printable(name) + "\""});
+                return usageFailure("one plan at a time, not also \"" + printable(name) + "\"");
             }
             parsed.plan = name;
             continue;
         }
         if (i + 1 == arguments.size()) {
-            return tl::unexpected(
-                UsageError{"unknown option or missing value: \"" + printable(name) + "\""});
+            return usageFailure("unknown option or missing value: \"" + printable(name) + "\"");
         }
         const std::string& value = arguments[++i];
         if (name == "-o" || name == "--output") {
@@ -80,24 +74,24 @@ tl::expected<BatchArguments, UsageError> parseArguments(const std::vector<std::s
         } else if (name == "--jobs" || name == "-j") {
             const auto jobs = parseCount(value);
             if (!jobs) {
-                return tl::unexpected(UsageError{"--jobs takes a number from 1 to 256"});
+                return usageFailure("--jobs takes a number from 1 to 256");
             }
             parsed.jobs = *jobs;
         } else if (name == "--shard") {
             const auto shard = batch::parseShard(value);
             if (!shard) {
-                return tl::unexpected(UsageError{"--shard takes K/N with 1 <= K <= N, not \"" +
-                                                 printable(value) + "\""});
+                return usageFailure("--shard takes K/N with 1 <= K <= N, not \"" +
+                                    printable(value) + "\"");
             }
             parsed.shard = *shard;
         } else if (name == "--only") {
             parsed.only = value;
         } else {
-            return tl::unexpected(UsageError{"unknown option \"" + printable(name) + "\""});
+            return usageFailure("unknown option \"" + printable(name) + "\"");
         }
     }
     if (parsed.plan.empty()) {
-        return tl::unexpected(UsageError{"the plan file is required"});
+        return usageFailure("the plan file is required");
     }
     return parsed;
 }
@@ -168,7 +162,7 @@ std::string summaryLine(const batch::BatchSummary& summary) {
     return line.str();
 }
 
-int usageFailure(const CommandContext& context, const std::string& message) {
+int reportUsage(const CommandContext& context, const std::string& message) {
     context.err << "error: " << printable(message) << '\n' << kBatchUsage;
     return kExitUsage;
 }
@@ -183,7 +177,7 @@ int failure(const CommandContext& context, const std::string& message) {
 int runBatchCommand(const CommandContext& context) {
     const auto arguments = parseArguments(context.arguments);
     if (!arguments) {
-        return usageFailure(context, arguments.error().message);
+        return reportUsage(context, arguments.error().message);
     }
     auto presets = batch::readStorePresets(resourceDirectory() / batch::kStorePresetsFile);
     if (!presets) {

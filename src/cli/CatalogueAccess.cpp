@@ -44,7 +44,7 @@ Result<LoadedCatalogue> loadCatalogue(const std::string& catalogue) {
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!response) {
         return fail(
-            response.error().domain, response.error().code,
+            response.error().kind, response.error().domain, response.error().code,
             "the catalogue " + file.string() + " does not decode: " + response.error().message);
     }
     // Relative image URLs name files beside the catalogue.

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/Error.h"
+#include "common/Result.h"
 
 namespace corvisto::cli {
 
@@ -67,6 +67,15 @@ struct Command {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+
+/// A command's own failure, in the command-line domain; the code is the exit status.
+inline tl::unexpected<Error> commandFailure(ErrorKind kind, std::string message) {
+    return fail(kind, kCommandLineDomain, kExitFailure, std::move(message));
+}
+/// Arguments a command cannot take: the exit status says so and the usage is shown.
+inline tl::unexpected<Error> usageFailure(std::string message) {
+    return fail(ErrorKind::InvalidInput, kCommandLineDomain, kExitUsage, std::move(message));
+}
 
 /// Every command, in the order the help lists them.
 std::span<const Command> commands();

@@ -60,23 +60,6 @@ struct RenderArguments {
     OutputType outputType = OutputType::Png;
 };
 
-/// A failure the user can act on: what to print after "error: ", and the exit status.
-struct Failure {
-    std::string message;
-    int status = kExitFailure;
-};
-
-template <typename T>
-using Outcome = tl::expected<T, Failure>;
-
-tl::unexpected<Failure> usageFailure(std::string message) {
-    return tl::unexpected(Failure{std::move(message), kExitUsage});
-}
-
-tl::unexpected<Failure> failure(std::string message) {
-    return tl::unexpected(Failure{std::move(message), kExitFailure});
-}
-
 std::optional<double> parseNumber(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -86,7 +69,7 @@ std::optional<double> parseNumber(const std::string& text) {
     return value;
 }
 
-Outcome<ScreenPicturePath> parseScreen(const std::string& text) {
+Result<ScreenPicturePath> parseScreen(const std::string& text) {
     const auto equals = text.find('=');
     const auto number =
         equals == std::string::npos ? std::nullopt : parseNumber(text.substr(0, equals));
@@ -97,7 +80,7 @@ Outcome<ScreenPicturePath> parseScreen(const std::string& text) {
     return ScreenPicturePath{static_cast<std::size_t>(*number), text.substr(equals + 1)};
 }
 
-Outcome<OutputType> outputTypeOf(const std::filesystem::path& output) {
+Result<OutputType> outputTypeOf(const std::filesystem::path& output) {
     std::string extension = output.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -110,7 +93,7 @@ Outcome<OutputType> outputTypeOf(const std::filesystem::path& output) {
     return usageFailure("the output file must end in .png or .jpg");
 }
 
-Outcome<RenderArguments> parseArguments(const std::vector<std::string>& arguments) {
+Result<RenderArguments> parseArguments(const std::vector<std::string>& arguments) {
     RenderArguments parsed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
@@ -159,26 +142,29 @@ Outcome<RenderArguments> parseArguments(const std::vector<std::string>& argument
     return parsed;
 }
 
-Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, const Mockup& mockup,
-                                             const ImageSource& images) {
+Result<MockupRenderConfiguration> configure(const RenderArguments& arguments, const Mockup& mockup,
+                                            const ImageSource& images) {
     MockupRenderConfiguration configuration;
     if (arguments.composition) {
         auto read = readCompositionFile(*arguments.composition);
         if (!read) {
-            return failure("the composition " + arguments.composition->string() +
-                           " cannot be used: " + read.error().message);
+            return commandFailure(ErrorKind::InvalidInput,
+                                  "the composition " + arguments.composition->string() +
+                                      " cannot be used: " + read.error().message);
         }
         // Every picture slot is held to one rule, before any work is done.
         if (const auto problem = compositionPictureProblem(*read)) {
-            return failure("the composition " + arguments.composition->string() +
-                           " cannot be used: " + *problem);
+            return commandFailure(ErrorKind::InvalidInput, "the composition " +
+                                                               arguments.composition->string() +
+                                                               " cannot be used: " + *problem);
         }
         configuration = std::move(*read);
     }
     // Screens the composition leaves without a picture show the placeholders.
     auto placeholders = makeLayersConfigDictionary(mockup);
     if (!placeholders) {
-        return failure("the placeholder pictures are missing from the resources");
+        return commandFailure(ErrorKind::NotFound,
+                              "the placeholder pictures are missing from the resources");
     }
     for (auto& [id, screen] : *placeholders) {
         configuration.layersConfigDictionary.try_emplace(id, std::move(screen));
@@ -191,11 +177,12 @@ Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, c
         }
         auto bytes = readFileContents(screen.picture);
         if (!bytes) {
-            return failure(bytes.error().message);
+            return commandFailure(bytes.error().kind, bytes.error().message);
         }
         if (const auto problem = pictureProblem(*bytes)) {
-            return failure(screen.picture.string() +
-                           " is not a picture that can be read: " + *problem);
+            return commandFailure(
+                ErrorKind::Decode,
+                screen.picture.string() + " is not a picture that can be read: " + *problem);
         }
         configuration.layersConfigDictionary[screens[screen.number - 1]->id].data =
             makeSharedBytes(std::move(*bytes));
@@ -206,7 +193,8 @@ Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, c
         const auto size =
             frame && frame->file ? assets.catalogueImageSize(frame->file->url) : std::nullopt;
         if (!size) {
-            return failure("the mockup's frame picture is not available");
+            return commandFailure(ErrorKind::NotFound,
+                                  "the mockup's frame picture is not available");
         }
         configuration.maxRenderSize = RenderGeometry::exportRenderSize(*size);
     } else if (arguments.maxSize) {
@@ -215,10 +203,10 @@ Outcome<MockupRenderConfiguration> configure(const RenderArguments& arguments, c
     return configuration;
 }
 
-Outcome<ByteVector> encode(const Raster& raster, OutputType type) {
+Result<ByteVector> encode(const Raster& raster, OutputType type) {
     const auto bytes = type == OutputType::Png ? encodePng(raster) : encodeJpeg(raster);
     if (!bytes) {
-        return failure("the picture could not be encoded");
+        return commandFailure(ErrorKind::Internal, "the picture could not be encoded");
     }
     return *bytes;
 }
@@ -275,7 +263,7 @@ struct Written {
     double seconds = 0;
 };
 
-Outcome<Written> run(const CommandContext& context) {
+Result<Written> run(const CommandContext& context) {
     const auto started = std::chrono::steady_clock::now();
     const auto arguments = parseArguments(context.arguments);
     if (!arguments) {
@@ -283,13 +271,14 @@ Outcome<Written> run(const CommandContext& context) {
     }
     auto catalogue = loadCatalogue(arguments->catalogue);
     if (!catalogue) {
-        return failure(catalogue.error().message);
+        return commandFailure(catalogue.error().kind, catalogue.error().message);
     }
     const auto mockup =
         std::find_if(catalogue->mockups.begin(), catalogue->mockups.end(),
                      [&](const Mockup& each) { return each.id == arguments->mockupId; });
     if (mockup == catalogue->mockups.end()) {
-        return failure("the catalogue has no mockup \"" + printable(arguments->mockupId) + "\"");
+        return commandFailure(ErrorKind::NotFound, "the catalogue has no mockup \"" +
+                                                       printable(arguments->mockupId) + "\"");
     }
     rememberMockupIds(catalogue->mockups);
     auto held = holdPictures(*mockup, *catalogue, context);
@@ -314,14 +303,14 @@ Outcome<Written> run(const CommandContext& context) {
         raster = render(*arguments, *mockup, *configuration, *held, store, log);
     }
     if (!raster) {
-        return failure("the mockup could not be rendered");
+        return commandFailure(ErrorKind::Internal, "the mockup could not be rendered");
     }
     const auto bytes = encode(*raster, arguments->outputType);
     if (!bytes) {
         return tl::unexpected(bytes.error());
     }
     if (auto written = writeOutputFile(arguments->output, *bytes); !written) {
-        return failure(written.error().message);
+        return commandFailure(written.error().kind, written.error().message);
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
     return Written{arguments->output, mockup->id,    raster->width(),
@@ -348,10 +337,13 @@ int runRenderCommand(const CommandContext& context) {
     const auto done = run(context);
     if (!done) {
         context.err << "error: " << printable(done.error().message) << '\n';
-        if (done.error().status == kExitUsage) {
+        const int status = done.error().domain == kCommandLineDomain
+                               ? static_cast<int>(done.error().code)
+                               : kExitFailure;
+        if (status == kExitUsage) {
             context.err << kRenderUsage;
         }
-        return done.error().status;
+        return status;
     }
     printWritten(context, *done);
     return context.out.flush() ? kExitSuccess : kExitFailure;

@@ -18,7 +18,7 @@ namespace corvisto {
 /// "file", the errno value as code and the message "cannot read PATH: REASON".
 [[nodiscard]] inline Result<ByteVector> readFileContents(const std::filesystem::path& path) {
     const auto failure = [&](int errnoValue) {
-        return fail("file", errnoValue,
+        return fail(kindOfErrno(errnoValue), kFileDomain, errnoValue,
                     "cannot read " + path.string() + ": " + std::strerror(errnoValue));
     };
     std::error_code statusError;

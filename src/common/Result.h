@@ -10,8 +10,9 @@ namespace corvisto {
 template <typename T>
 using Result = tl::expected<T, Error>;
 
-inline tl::unexpected<Error> fail(std::string domain, long code, std::string message) {
-    return tl::unexpected<Error>(Error{std::move(domain), code, std::move(message)});
+inline tl::unexpected<Error> fail(ErrorKind kind, std::string domain, long code,
+                                  std::string message) {
+    return tl::unexpected<Error>(Error{kind, std::move(domain), code, std::move(message)});
 }
 
 }  // namespace corvisto

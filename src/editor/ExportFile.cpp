@@ -59,7 +59,8 @@ Result<std::filesystem::path> writeExportFile(const Raster& raster, bool transpa
     const auto encoded = transparent ? encodePng(raster) : encodeJpeg(raster);
     const auto target = folder / exportFileName(transparent);
     if (!encoded) {
-        return tl::unexpected(Error(kCorvistoDomain, 0, "the picture could not be encoded"));
+        return tl::unexpected(
+            Error(ErrorKind::Internal, kCorvistoDomain, 0, "the picture could not be encoded"));
     }
     if (auto written = writeFileAtomically(target, *encoded, SyncToDisk::No); !written) {
         return tl::unexpected(written.error());

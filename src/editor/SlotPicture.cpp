@@ -41,7 +41,7 @@ std::string tooLargePictureMessage(long long width, long long height) {
 
 Result<SharedBytes> acceptPicture(ByteVector bytes) {
     if (bytes.empty()) {
-        return fail(kCorvistoDomain, 0, kEmptyPictureMessage);
+        return fail(ErrorKind::InvalidInput, kCorvistoDomain, 0, kEmptyPictureMessage);
     }
     const auto decoded = decodeImage(bytes);
     if (!decoded || decoded->isEmpty()) {
@@ -49,10 +49,10 @@ Result<SharedBytes> acceptPicture(ByteVector bytes) {
         if (stated.isValid() && static_cast<std::uint64_t>(stated.width()) *
                                         static_cast<std::uint64_t>(stated.height()) >
                                     settings::maxImagePixels()) {
-            return fail(kCorvistoDomain, 0,
+            return fail(ErrorKind::TooLarge, kCorvistoDomain, 0,
                         tooLargePictureMessage(stated.width(), stated.height()));
         }
-        return fail(kCorvistoDomain, 0, kNotAPictureMessage);
+        return fail(ErrorKind::Decode, kCorvistoDomain, 0, kNotAPictureMessage);
     }
     return makeSharedBytes(std::move(bytes));
 }

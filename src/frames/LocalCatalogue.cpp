@@ -134,7 +134,8 @@ std::optional<Raster> greyRaster(int width, int height, const std::vector<std::u
 Result<void> writePicture(const std::filesystem::path& file,
                           const std::optional<ByteVector>& bytes) {
     if (!bytes) {
-        return fail(kFramesDomain, kBadEntryCode, "Could not encode " + file.filename().string());
+        return fail(ErrorKind::Internal, kFramesDomain, kBadEntryCode,
+                    "Could not encode " + file.filename().string());
     }
     return writeFileAtomically(file, *bytes, SyncToDisk::Yes);
 }
@@ -151,7 +152,8 @@ Result<Json> readDocument(const std::filesystem::path& file) {
     Json document = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("mockups") ||
         !document["mockups"].is_array()) {
-        return fail(kFramesDomain, kBadCatalogueCode, file.string() + " is not a catalogue");
+        return fail(ErrorKind::Decode, kFramesDomain, kBadCatalogueCode,
+                    file.string() + " is not a catalogue");
     }
     return document;
 }
@@ -236,17 +238,18 @@ Result<Mockup> LocalCatalogue::add(const Raster& picture, const FrameDetails& de
     const int width = picture.width();
     const int height = picture.height();
     if (details.screens.empty()) {
-        return fail(kFramesDomain, kBadEntryCode, "A frame needs at least one screen.");
+        return fail(ErrorKind::InvalidInput, kFramesDomain, kBadEntryCode,
+                    "A frame needs at least one screen.");
     }
     if (!isDeviceCategory(details.category)) {
-        return fail(kFramesDomain, kBadEntryCode,
+        return fail(ErrorKind::InvalidInput, kFramesDomain, kBadEntryCode,
                     "Unknown category \"" + details.category +
                         "\": choose smartphone, ipad, mac, watch or multiple-devices.");
     }
     if (details.mask.size() != static_cast<std::size_t>(width) * height ||
         (details.shadow &&
          (details.shadow->width() != width || details.shadow->height() != height))) {
-        return fail(kFramesDomain, kBadEntryCode,
+        return fail(ErrorKind::InvalidInput, kFramesDomain, kBadEntryCode,
                     "The mask and shadow must have the frame's size.");
     }
     std::error_code error;

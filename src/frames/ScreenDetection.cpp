@@ -450,7 +450,7 @@ void collect(const PixelView& picture, const CellGrid& cells,
 
 Result<ScreenDetection> detectScreens(const Raster& picture) {
     if (picture.depth() != ComponentDepth::Eight || picture.width() < 3 || picture.height() < 3) {
-        return fail(kFramesDomain, kUnreadablePictureCode,
+        return fail(ErrorKind::InvalidInput, kFramesDomain, kUnreadablePictureCode,
                     "Screens are searched in pictures of 8 bits per component.");
     }
     const PixelView view{picture.width(), picture.height(), picture.bytesPerRow(),
@@ -469,7 +469,7 @@ Result<ScreenDetection> detectScreens(const Raster& picture) {
         }
     }
     if (candidates.empty()) {
-        return fail(kFramesDomain, kNoScreenFoundCode,
+        return fail(ErrorKind::NotFound, kFramesDomain, kNoScreenFoundCode,
                     "No screen found: the picture has no transparent or evenly coloured screen "
                     "enclosed by a device. Place the screen's corners by hand.");
     }

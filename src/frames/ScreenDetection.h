@@ -12,8 +12,6 @@
 
 namespace corvisto::frames {
 
-/// Domain of screen detection's errors.
-inline constexpr const char* kFramesDomain = "corvisto_frames";
 /// No screen was found in the picture.
 inline constexpr long kNoScreenFoundCode = 1;
 /// The picture cannot be examined (not 8 bits per component, or empty).

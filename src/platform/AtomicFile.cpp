@@ -147,7 +147,7 @@ Result<void> writeWithMode(const std::filesystem::path& target, std::span<const 
 }  // namespace
 
 Error fileError(int errnoValue, std::string_view action, const std::filesystem::path& path) {
-    return Error{kFileDomain, errnoValue,
+    return Error{kindOfErrno(errnoValue), kFileDomain, errnoValue,
                  std::string(action) + " " + path.string() + ": " + std::strerror(errnoValue)};
 }
 

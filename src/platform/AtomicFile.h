@@ -11,9 +11,6 @@
 
 namespace corvisto {
 
-/// Domain of errors from the file system; the code is the errno value.
-inline constexpr const char* kFileDomain = "file";
-
 /// Whether a write waits until the bytes are on the storage device.
 enum class SyncToDisk { No, Yes };
 

@@ -142,28 +142,30 @@ int progress(void* context, curl_off_t downloadTotal, curl_off_t downloaded,
 Error transportError(CURLcode code, const Transfer& transfer, const char* errorText) {
     const auto& limits = transfer.request->limits;
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        return Error{kTransportDomain, kTooLarge,
+        return Error{ErrorKind::TooLarge, kTransportDomain, kTooLarge,
                      "the answer is larger than " + std::to_string(limits.maxBodyBytes) + " bytes"};
     }
     if (transfer.stalled) {
-        return Error{kTransportDomain, kTimedOut,
+        return Error{ErrorKind::Network, kTransportDomain, kTimedOut,
                      "no data moved for " + std::to_string(limits.stallTimeout.count()) + " ms"};
     }
     if (transfer.tooSlow) {
-        return Error{kTransportDomain, kTimedOut,
+        return Error{ErrorKind::Network, kTransportDomain, kTimedOut,
                      "fewer than " + std::to_string(limits.minimumRate) + " bytes a second for " +
                          std::to_string(limits.rateWindow.count()) + " ms"};
     }
     if (transfer.pastDeadline) {
-        return Error{kTransportDomain, kTimedOut,
+        return Error{ErrorKind::Network, kTransportDomain, kTimedOut,
                      "not finished within " + std::to_string(limits.deadline.count()) +
                          " ms and the time its size takes at " +
                          std::to_string(limits.minimumRate) + " bytes a second"};
     }
     if (code == CURLE_ABORTED_BY_CALLBACK) {
-        return Error{kTransportDomain, kCancelled, "the request was cancelled"};
+        return Error{ErrorKind::Cancelled, kTransportDomain, kCancelled,
+                     "the request was cancelled"};
     }
-    return Error{kTransportDomain, code, *errorText ? errorText : curl_easy_strerror(code)};
+    return Error{ErrorKind::Network, kTransportDomain, code,
+                 *errorText ? errorText : curl_easy_strerror(code)};
 }
 
 }  // namespace
@@ -203,7 +205,8 @@ CurlTransport::~CurlTransport() {
 Result<HttpResponse> CurlTransport::send(const HttpRequest& request) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
     if (!easy) {
-        return fail(kTransportDomain, CURLE_FAILED_INIT, "cannot start an HTTP transfer");
+        return fail(ErrorKind::Internal, kTransportDomain, CURLE_FAILED_INIT,
+                    "cannot start an HTTP transfer");
     }
     CURL* handle = easy.get();
     Transfer transfer;

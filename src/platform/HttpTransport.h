@@ -14,9 +14,10 @@
 
 namespace corvisto {
 
-/// Domain of transport failures (no answer at all). The code is the libcurl result code
-/// (e.g. 7 could not connect, 28 timed out, 42 cancelled, 63 body too large).
-inline constexpr const char* kTransportDomain = "transport";
+/// The kind of a failure that is an HTTP status other than 200.
+inline ErrorKind kindOfHttpStatus(long status) {
+    return status == 404 || status == 410 ? ErrorKind::NotFound : ErrorKind::Network;
+}
 
 /// Limits of one request. Every limit is enforced by the transport.
 struct HttpLimits {

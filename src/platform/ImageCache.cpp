@@ -110,7 +110,7 @@ std::optional<SharedBytes> ImageCache::bytes(const std::string& key) const {
 Result<void> ImageCache::store(const std::string& key, const SharedBytes& bytes,
                                const EntryInfo& fromServer) {
     if (!bytes) {
-        return fail(kFileDomain, EINVAL, "no bytes to store for " + key);
+        return fail(ErrorKind::InvalidInput, kFileDomain, EINVAL, "no bytes to store for " + key);
     }
     // The old info goes first: an entry never has info that is not its own.
     std::error_code ignored;

@@ -22,8 +22,8 @@ namespace {
 
 using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
-Error downloadError(DownloadError code, std::string message) {
-    return Error{kDownloadDomain, static_cast<long>(code), std::move(message)};
+Error downloadError(ErrorKind kind, DownloadError code, std::string message) {
+    return Error{kind, kDownloadDomain, static_cast<long>(code), std::move(message)};
 }
 
 enum class Scheme { Http, File, Other };
@@ -82,29 +82,31 @@ Result<SharedBytes> readLocalFile(const std::string& url,
                                   std::uint64_t maxBytes) {
     const auto path = pathOfFileUrl(url);
     if (!path) {
-        return tl::unexpected(downloadError(DownloadError::UnsupportedUrl, "bad file URL " + url));
+        return tl::unexpected(downloadError(ErrorKind::InvalidInput, DownloadError::UnsupportedUrl,
+                                            "bad file URL " + url));
     }
     if (std::none_of(folders.begin(), folders.end(),
                      [&](const auto& folder) { return liesInside(folder, *path); })) {
-        return tl::unexpected(downloadError(DownloadError::UnsupportedUrl,
+        return tl::unexpected(downloadError(ErrorKind::InvalidInput, DownloadError::UnsupportedUrl,
                                             "file URL outside the allowed folders: " + url));
     }
     std::error_code error;
     const auto size = std::filesystem::file_size(*path, error);
     if (error) {
-        return tl::unexpected(downloadError(
-            DownloadError::LocalFile, "cannot read " + path->string() + ": " + error.message()));
+        return tl::unexpected(
+            downloadError(kindOfErrno(error.value()), DownloadError::LocalFile,
+                          "cannot read " + path->string() + ": " + error.message()));
     }
     if (size > maxBytes) {
         return tl::unexpected(downloadError(
-            DownloadError::LocalFile,
+            ErrorKind::TooLarge, DownloadError::LocalFile,
             path->string() + " is larger than " + std::to_string(maxBytes) + " bytes"));
     }
     std::ifstream file(*path, std::ios::binary);
     ByteVector bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!file.is_open() || bytes.size() != size) {
-        return tl::unexpected(
-            downloadError(DownloadError::LocalFile, "cannot read " + path->string()));
+        return tl::unexpected(downloadError(ErrorKind::Io, DownloadError::LocalFile,
+                                            "cannot read " + path->string()));
     }
     return makeSharedBytes(std::move(bytes));
 }
@@ -303,8 +305,8 @@ private:
     Result<SharedBytes> obtain(const std::string& url, const CancelFlag& cancelled) {
         const Scheme scheme = schemeOf(url);
         if (scheme == Scheme::Other) {
-            return tl::unexpected(
-                downloadError(DownloadError::UnsupportedUrl, "unsupported URL " + url));
+            return tl::unexpected(downloadError(
+                ErrorKind::InvalidInput, DownloadError::UnsupportedUrl, "unsupported URL " + url));
         }
         if (m_cache->diskPath(url)) {
             if (auto cached = m_cache->bytes(url); cached && isUsableEntry(url, **cached)) {
@@ -316,7 +318,8 @@ private:
             }
         }
         if (cancelled->load()) {
-            return tl::unexpected(downloadError(DownloadError::Cancelled, "cancelled " + url));
+            return tl::unexpected(
+                downloadError(ErrorKind::Cancelled, DownloadError::Cancelled, "cancelled " + url));
         }
         EntryInfo fromServer;
         auto fetched = scheme == Scheme::File ? readLocalFile(url, m_options.fileFolders,
@@ -328,8 +331,8 @@ private:
         // A body cut short without a Content-Length looks complete to the transport: only
         // the check tells, and nothing it refuses is stored.
         if (!m_options.isUsable(**fetched)) {
-            return tl::unexpected(
-                downloadError(DownloadError::NotAnImage, url + " did not deliver an image"));
+            return tl::unexpected(downloadError(ErrorKind::Decode, DownloadError::NotAnImage,
+                                                url + " did not deliver an image"));
         }
         if (auto stored = m_cache->store(url, *fetched, fromServer); !stored) {
             return tl::unexpected(stored.error());
@@ -364,7 +367,7 @@ private:
         }
         if (response->status != 200) {
             return tl::unexpected(downloadError(
-                DownloadError::HttpStatus,
+                kindOfHttpStatus(response->status), DownloadError::HttpStatus,
                 "the server answered " + std::to_string(response->status) + " for " + url));
         }
         fromServer.etag = std::move(response->etag);
@@ -488,7 +491,8 @@ std::shared_ptr<DownloadTask> ImageDownloader::loadImage(
                 return;
             }
             if (done.result.cancelled) {
-                completion(tl::unexpected(downloadError(DownloadError::Cancelled, "cancelled")));
+                completion(tl::unexpected(
+                    downloadError(ErrorKind::Cancelled, DownloadError::Cancelled, "cancelled")));
             } else if (!done.result.failures.empty()) {
                 completion(tl::unexpected(done.result.failures.front().second));
             } else {

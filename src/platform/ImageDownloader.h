@@ -18,9 +18,6 @@
 
 namespace corvisto {
 
-/// Domain of download failures that are not transport or file errors; codes are DownloadError.
-inline constexpr const char* kDownloadDomain = "download";
-
 enum class DownloadError : long {
     UnsupportedUrl = 1,  ///< not http or https (or a file in an allowed folder)
     HttpStatus = 2,      ///< the server answered with a status other than 200

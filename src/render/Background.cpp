@@ -40,7 +40,7 @@ Result<std::optional<Image>> pictureBackground(const Mockup& mockup,
     const SharedBytes& bytes = configuration.backgroundImageData;
     const auto size = assets.pictureSize(bytes);
     if (!size) {
-        return fail("render", 1, "the background picture does not decode");
+        return fail(ErrorKind::Decode, kRenderDomain, 1, "the background picture does not decode");
     }
     const SizeD target = BackgroundGeometry::coverSize(*size, canvasSize);
     log.line("resizing background image to  (", target.width, ", ", target.height, ")");
@@ -58,7 +58,8 @@ Result<std::optional<Image>> pictureBackground(const Mockup& mockup,
                            assets.images());
     });
     if (!picture) {
-        return fail("render", 1, "the background picture could not be resized or adjusted");
+        return fail(ErrorKind::Internal, kRenderDomain, 1,
+                    "the background picture could not be resized or adjusted");
     }
     return std::optional(std::move(*picture));
 }

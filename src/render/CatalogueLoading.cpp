@@ -63,7 +63,8 @@ Result<std::vector<Mockup>> fetchMockups(const std::string& category,
         auto text = toValidUtf8(response->body);
         Telemetry::send("load_mockups_error",
                         {{"statusCode", std::to_string(response->status)}, {"error", text}});
-        return fail(kCorvistoDomain, kBadStatusCode, std::move(text));
+        return fail(kindOfHttpStatus(response->status), kCorvistoDomain, kBadStatusCode,
+                    std::move(text));
     }
     auto decoded = decodeMockupsResponse(response->body);
     if (!decoded) {

@@ -401,7 +401,8 @@ Result<MockupRenderConfiguration> decodeComposition(std::string_view jsonText,
                                                     const std::filesystem::path& folder) {
     auto document = parseJson(jsonText);
     if (!document) {
-        return fail(kCompositionDomain, kInvalidCompositionCode, document.error());
+        return fail(ErrorKind::InvalidInput, kCompositionDomain, kInvalidCompositionCode,
+                    document.error());
     }
     const JsonReader in(*document, "composition");
     PictureFolder pictures(folder);
@@ -439,7 +440,8 @@ Result<MockupRenderConfiguration> decodeComposition(std::string_view jsonText,
         }
     }
     if (in.failed()) {
-        return fail(kCompositionDomain, kInvalidCompositionCode, *in.failure());
+        return fail(ErrorKind::InvalidInput, kCompositionDomain, kInvalidCompositionCode,
+                    *in.failure());
     }
     return c;
 }
@@ -485,7 +487,8 @@ Result<std::string> readCompositionMockupId(const std::filesystem::path& file) {
     auto document =
         parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!document) {
-        return fail(kCompositionDomain, kInvalidCompositionCode, document.error());
+        return fail(ErrorKind::InvalidInput, kCompositionDomain, kInvalidCompositionCode,
+                    document.error());
     }
     const JsonReader in(*document, "composition");
     std::string mockupId;
@@ -493,7 +496,8 @@ Result<std::string> readCompositionMockupId(const std::filesystem::path& file) {
         in.optional("mockupId", mockupId);
     }
     if (in.failed()) {
-        return fail(kCompositionDomain, kInvalidCompositionCode, *in.failure());
+        return fail(ErrorKind::InvalidInput, kCompositionDomain, kInvalidCompositionCode,
+                    *in.failure());
     }
     return mockupId;
 }

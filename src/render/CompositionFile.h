@@ -16,9 +16,6 @@
 
 namespace corvisto {
 
-/// Domain of the errors of a composition that cannot be read or written. File system failures
-/// keep their own domain ("file").
-inline constexpr const char* kCompositionDomain = "composition";
 /// Error code of a composition whose text or pictures are not acceptable.
 inline constexpr long kInvalidCompositionCode = 1;
 

@@ -64,7 +64,8 @@ Result<CatalogueDocument> CatalogueDocument::load(const std::filesystem::path& f
     std::ifstream stream(file, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(stream), {}};
     if (!stream.is_open() || stream.bad()) {
-        return fail(kServerDomain, kServerStartError, "cannot read " + file.string());
+        return fail(ErrorKind::Io, kServerDomain, kServerStartError,
+                    "cannot read " + file.string());
     }
     return fromText(text);
 }
@@ -76,7 +77,8 @@ Result<CatalogueDocument> CatalogueDocument::fromText(std::string_view jsonText)
     }
     auto document = std::make_shared<Json>(Json::parse(jsonText, nullptr, false));
     if (document->is_discarded()) {
-        return fail(kCorvistoDomain, kUndecodableCatalogueCode, "the catalogue is not JSON");
+        return fail(ErrorKind::Decode, kCorvistoDomain, kUndecodableCatalogueCode,
+                    "the catalogue is not JSON");
     }
     return CatalogueDocument(std::move(document), decoded->mockups.size());
 }

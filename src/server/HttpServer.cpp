@@ -380,8 +380,8 @@ public:
     }
 
     Result<int> bind(const std::string& host, int port) {
-        const auto failure =
-            fail(kServerDomain, kServerStartError, "cannot listen on " + listeningUrl(host, port));
+        const auto failure = fail(ErrorKind::Io, kServerDomain, kServerStartError,
+                                  "cannot listen on " + listeningUrl(host, port));
         beast::error_code error;
         tcp::resolver resolver(m_io);
         const auto endpoints =

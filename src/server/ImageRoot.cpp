@@ -94,7 +94,8 @@ Result<ImageRoot> ImageRoot::open(const std::filesystem::path& root) {
     std::error_code error;
     auto canonical = std::filesystem::canonical(root, error);
     if (error || !std::filesystem::is_directory(canonical, error)) {
-        return fail(kServerDomain, kServerStartError, "not a folder: " + root.string());
+        return fail(ErrorKind::InvalidInput, kServerDomain, kServerStartError,
+                    "not a folder: " + root.string());
     }
     return ImageRoot(std::move(canonical));
 }

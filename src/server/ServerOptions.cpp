@@ -9,7 +9,7 @@ namespace corvisto {
 namespace {
 
 tl::unexpected<Error> usageError(std::string message) {
-    return fail(kServerDomain, kServerUsageError, std::move(message));
+    return fail(ErrorKind::InvalidInput, kServerDomain, kServerUsageError, std::move(message));
 }
 
 // A whole decimal number in `low`...`high`.

@@ -12,9 +12,6 @@
 
 namespace corvisto {
 
-/// Domain of the catalogue server's own start-up errors.
-inline constexpr const char* kServerDomain = "corvisto_server";
-
 /// Error codes of kServerDomain, which are also the process's exit codes.
 inline constexpr int kServerStartError = 1;
 inline constexpr int kServerUsageError = 2;

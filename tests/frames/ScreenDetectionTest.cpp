@@ -200,7 +200,7 @@ TEST_P(NoScreenTable, SaysNoScreenWasFound) {
     const auto drawn = testing::drawFrame(GetParam().art);
     const auto detection = detectScreens(drawn.picture);
     ASSERT_FALSE(detection.has_value()) << detection->screens.size() << " screens";
-    EXPECT_EQ(detection.error().domain, frames::kFramesDomain);
+    EXPECT_EQ(detection.error().domain, kFramesDomain);
     EXPECT_EQ(detection.error().code, frames::kNoScreenFoundCode);
     EXPECT_TRUE(detection.error().message.starts_with("No screen found"));
 }

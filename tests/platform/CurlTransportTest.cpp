@@ -130,6 +130,7 @@ TEST_F(CurlTransportTest, BodiesAboveTheCapFailWithOrWithoutADeclaredLength) {
         ASSERT_FALSE(response) << path;
         EXPECT_EQ(response.error().domain, kTransportDomain) << path;
         EXPECT_EQ(response.error().code, CURLE_FILESIZE_EXCEEDED) << path;
+        EXPECT_EQ(response.error().kind, ErrorKind::TooLarge) << path;
         EXPECT_EQ(response.error().message, "the answer is larger than 10000 bytes") << path;
 
         request.limits.maxBodyBytes = big.size();

@@ -127,7 +127,7 @@ TEST_F(ImageCacheTest, AFailedWriteKeepsTheOlderEntryAndLeavesNoTemporaryFile) {
         testing::ScopedFileSizeLimit fullDisk(1000);
         auto stored = cache.store("key", bytesOf(5000, 'n'));
         ASSERT_FALSE(stored);
-        EXPECT_EQ(stored.error().domain, "file");
+        EXPECT_EQ(stored.error().domain, kFileDomain);
         EXPECT_EQ(stored.error().code, EFBIG);
     }
     cache.clearMemory();

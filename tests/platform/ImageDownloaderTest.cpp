@@ -189,19 +189,24 @@ TEST_F(ImageDownloaderTest, BadAnswersFailClearlyAndLeaveNothingInTheCache) {
         std::string url;
         std::string domain;
         long code;
+        ErrorKind kind;
     };
     const auto download = [](DownloadError code) { return static_cast<long>(code); };
     const Case cases[] = {
-        {url("/missing"), kDownloadDomain, download(DownloadError::HttpStatus)},
-        {url("/error"), kDownloadDomain, download(DownloadError::HttpStatus)},
-        {url("/text"), kDownloadDomain, download(DownloadError::NotAnImage)},
-        {url("/truncated"), kTransportDomain, CURLE_PARTIAL_FILE},
-        {url("/stall"), kTransportDomain, CURLE_OPERATION_TIMEDOUT},
+        {url("/missing"), kDownloadDomain, download(DownloadError::HttpStatus),
+         ErrorKind::NotFound},
+        {url("/error"), kDownloadDomain, download(DownloadError::HttpStatus), ErrorKind::Network},
+        {url("/text"), kDownloadDomain, download(DownloadError::NotAnImage), ErrorKind::Decode},
+        {url("/truncated"), kTransportDomain, CURLE_PARTIAL_FILE, ErrorKind::Network},
+        {url("/stall"), kTransportDomain, CURLE_OPERATION_TIMEDOUT, ErrorKind::Network},
         {"http://127.0.0.1:" + std::to_string(testing::unusedLoopbackPort()) + "/a.png",
-         kTransportDomain, CURLE_COULDNT_CONNECT},
-        {"ftp://127.0.0.1/a.png", kDownloadDomain, download(DownloadError::UnsupportedUrl)},
-        {"file:///etc/hostname", kDownloadDomain, download(DownloadError::UnsupportedUrl)},
-        {"/img/relative.png", kDownloadDomain, download(DownloadError::UnsupportedUrl)},
+         kTransportDomain, CURLE_COULDNT_CONNECT, ErrorKind::Network},
+        {"ftp://127.0.0.1/a.png", kDownloadDomain, download(DownloadError::UnsupportedUrl),
+         ErrorKind::InvalidInput},
+        {"file:///etc/hostname", kDownloadDomain, download(DownloadError::UnsupportedUrl),
+         ErrorKind::InvalidInput},
+        {"/img/relative.png", kDownloadDomain, download(DownloadError::UnsupportedUrl),
+         ErrorKind::InvalidInput},
     };
     auto chosen = options();
     chosen.limits.stallTimeout = 300ms;
@@ -212,6 +217,7 @@ TEST_F(ImageDownloaderTest, BadAnswersFailClearlyAndLeaveNothingInTheCache) {
         const auto& error = result.failures[0].second;
         EXPECT_EQ(error.domain, testCase.domain) << testCase.url << ": " << error.message;
         EXPECT_EQ(error.code, testCase.code) << testCase.url << ": " << error.message;
+        EXPECT_EQ(error.kind, testCase.kind) << testCase.url << ": " << error.message;
         EXPECT_FALSE(cache->hasEntry(testCase.url)) << testCase.url;
     }
     EXPECT_EQ(filesInCache(), 0u);
@@ -226,8 +232,9 @@ TEST_F(ImageDownloaderTest, AFullDiskFailsTheImageAndKeepsWhatWasStored) {
         result = prefetch(*fetcher, {url("/img/new")});
     }
     ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].second.domain, "file");
+    EXPECT_EQ(result.failures[0].second.domain, kFileDomain);
     EXPECT_EQ(result.failures[0].second.code, EFBIG);
+    EXPECT_EQ(result.failures[0].second.kind, ErrorKind::TooLarge);
     EXPECT_FALSE(cache->hasEntry(url("/img/new")));
     EXPECT_TRUE(cache->diskPath(url("/img/kept")));
     EXPECT_EQ(filesInCache(), 1u) << "no temporary file is left behind";

@@ -171,6 +171,7 @@ TEST_P(CompositionFileFailure, NamesTheField) {
     ASSERT_FALSE(read.has_value());
     EXPECT_EQ(read.error().domain, kCompositionDomain);
     EXPECT_EQ(read.error().code, kInvalidCompositionCode);
+    EXPECT_EQ(read.error().kind, ErrorKind::InvalidInput);
     EXPECT_EQ(read.error().message, GetParam().message);
 }
 
@@ -285,7 +286,8 @@ TEST_F(CompositionFile, PicturesMustBeReadableFilesInsideTheFolder) {
 TEST_F(CompositionFile, UnreadableCompositionIsAFileError) {
     const auto read = readCompositionFile(m_folder.path() / "absent.json");
     ASSERT_FALSE(read.has_value());
-    EXPECT_EQ(read.error().domain, "file");
+    EXPECT_EQ(read.error().domain, kFileDomain);
+    EXPECT_EQ(read.error().kind, ErrorKind::NotFound);
 }
 
 }  // namespace
