@@ -31,9 +31,9 @@ function(corvisto_add_ui_library folder)
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
     # Platform headers use "signals" as a name; Qt's keywords would turn it into "public".
     target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS)
-    # Our warnings apply to our own files only, not to the code Qt generates.
-    get_target_property(warning_flags corvisto_warnings INTERFACE_COMPILE_OPTIONS)
-    set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS "${warning_flags}")
+    # On the target, not on each source: a source with options of its own is left out of unity
+    # builds. The code Qt generates for the target compiles cleanly under them.
+    target_link_libraries(${target} PRIVATE corvisto_warnings)
 
     string(REPLACE "." "/" uri_path ${ARG_URI})
     string(REPLACE "." "_" class_name ${ARG_URI})
