@@ -28,12 +28,14 @@ sanitizer_options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 
 # The code that crosses threads, as test executable and GoogleTest filter: the image
 # downloader and cache, catalogue loading, the usage-signal client, the asset cache and
-# prefetch, render coalescing, the editor's hand-offs to the main thread and live preview.
+# prefetch, render coalescing, the editor's hand-offs to the main thread, live preview, and the
+# catalogue server (the tests start the ThreadSanitizer build of it, whose report fails them).
 tsan_runs=(
     "platform_tests ImageDownloaderTest.*:ImageCacheTest.*:TelemetryTest.*:CatalogueLoadingTest.*"
     "render_tests AssetCacheTest.*:PrefetchTest.*"
     "editor_tests RenderCoalescerTest.*:MockupDetailsViewModelTest.*:ImageSlotTest.*"
     "layer_editors_tests LivePreviewTest.*"
+    "server_tests CatalogueServerTest.*:HostileClientsTest.*:StopSignal.*"
 )
 
 summary=()
@@ -74,10 +76,13 @@ asan_build() {
 }
 asan_tests() {
     # Leak detection is on by default; the Qt tests turn it off in their main (see there).
-    ASAN_OPTIONS=abort_on_error=1 \
+    # The sanitizers slow the product several times; the tests' bounded waits stretch to match.
+    # packaging_installed is left to the release suite: it checks what an install puts where,
+    # and its run of the app would report Qt's own allocations as leaks.
+    CORVISTO_TEST_TIME_SCALE=4 ASAN_OPTIONS=abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
+        ctest --test-dir build-asan --output-on-failure -j2 --timeout 600 -E '^packaging_installed$'
 }
 
 tsan_build() {
@@ -93,7 +98,7 @@ tsan_tests() {
     local status=0
     for run in "${tsan_runs[@]}"; do
         echo "--- ${run%% *} --gtest_filter=${run#* }"
-        CORVISTO_BIN_DIR=$PWD/build-tsan/bin QT_QPA_PLATFORM=offscreen \
+        CORVISTO_BIN_DIR=$PWD/build-tsan/bin QT_QPA_PLATFORM=offscreen CORVISTO_TEST_TIME_SCALE=4 \
         TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
             "build-tsan/tests/${run%% *}" --gtest_filter="${run#* }" --gtest_brief=1 || status=1
     done

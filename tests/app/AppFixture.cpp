@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -141,8 +142,10 @@ AppServices AppFixture::servicesAt(const std::string& url) const {
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+    // Sanitizer builds run several times slower: their runs stretch every bound alike.
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("CORVISTO_TEST_TIME_SCALE"));
     // qWaitFor also runs deferred deletions, which views rely on when they swap delegates.
-    return QTest::qWaitFor(done, timeoutMs);
+    return QTest::qWaitFor(done, timeoutMs * scale);
 }
 
 void scrollIntoView(QQuickItem* target) {

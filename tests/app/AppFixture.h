@@ -82,7 +82,8 @@ protected:
     std::shared_ptr<TelemetryClient> m_telemetry;
 };
 
-/// Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
+/// Processes events until `done` holds or `timeoutMs` (times $CORVISTO_TEST_TIME_SCALE) passes;
+/// returns whether it held.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
 
 /// Scrolls each Flickable around `target` until the target is inside its view, as a user
