@@ -114,9 +114,9 @@ void workingRow(const void* const* inputs, void* output, int width) {
     auto* __restrict out = static_cast<float*>(output);
     constexpr float kUnit = 1.0f / 255;
     for (int x = 0; x < width * kBands; x += kBands) {
-        const float alpha = straight[x + 3] * kUnit;
+        const float alpha = static_cast<float>(straight[x + 3]) * kUnit;
         for (int band = 0; band < 3; ++band) {
-            out[x + band] = straight[x + band] * kUnit * alpha;
+            out[x + band] = static_cast<float>(straight[x + band]) * kUnit * alpha;
         }
         out[x + 3] = alpha;
     }
