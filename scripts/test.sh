@@ -96,9 +96,12 @@ tsan_build() {
 }
 tsan_tests() {
     local status=0
+    # G_SLICE: GLib's slice allocator passes blocks between threads through caches of its own,
+    # which ThreadSanitizer cannot see; plain malloc it can.
     for run in "${tsan_runs[@]}"; do
         echo "--- ${run%% *} --gtest_filter=${run#* }"
         CORVISTO_BIN_DIR=$PWD/build-tsan/bin QT_QPA_PLATFORM=offscreen CORVISTO_TEST_TIME_SCALE=4 \
+        G_SLICE=always-malloc \
         TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp" \
             "build-tsan/tests/${run%% *}" --gtest_filter="${run#* }" --gtest_brief=1 || status=1
     done
