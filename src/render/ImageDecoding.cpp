@@ -62,6 +62,7 @@ VImage load(Format format, VipsBlob* blob, VipsAccess access = VIPS_ACCESS_RANDO
         case Format::WebP:
             return VImage::webpload_buffer(blob, options()->set("scale", 1.0 / shrink));
         case Format::Heif:
+            engine::ensureHeifSupport();
             return VImage::heifload_buffer(blob, options());
     }
     engine::refuse("unknown format");

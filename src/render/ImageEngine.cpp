@@ -1,5 +1,8 @@
 // The libvips side of the image model: pixel boxes, conversions between rasters and working
 // pixels, and the one place where libvips failures are caught.
+#include <dlfcn.h>
+#include <gmodule.h>
+
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -120,9 +123,44 @@ int toInt(double value) {
 }
 
 void ensureStarted() {
-    static const bool started = vips_init("corvisto") == 0;
+    static const bool started = [] {
+        // libvips would load every optional module from the folder VIPSHOME names (ImageMagick,
+        // PDF, OpenSlide, JPEG XL, HEIF and some thirty libraries they need), though we hand
+        // bytes to none but the HEIF one, which ensureHeifSupport() loads. /dev/null holds no
+        // folder. libvips itself sets this variable while it starts.
+        g_setenv("VIPSHOME", "/dev/null", TRUE);
+        return vips_init("corvisto") == 0;
+    }();
     if (!started) {
         refuse("libvips could not start");
+    }
+}
+
+void ensureHeifSupport() {
+    ensureStarted();
+    static const bool loaded = [] {
+        if (vips_type_find("VipsOperation", "heifload_buffer") != 0) {
+            return true;  // built into libvips
+        }
+        // The modules lie beside libvips itself, in vips-modules-MAJOR.MINOR.
+        Dl_info library{};
+        if (dladdr(reinterpret_cast<void*>(&vips_init), &library) == 0 || !library.dli_fname) {
+            return false;
+        }
+        std::string folder = library.dli_fname;
+        if (!folder.starts_with('/')) {
+            return false;  // never a module from a folder relative to ours
+        }
+        folder.erase(folder.find_last_of('/') + 1);
+        const std::string path = folder + "vips-modules-" + std::to_string(VIPS_MAJOR_VERSION) +
+                                 "." + std::to_string(VIPS_MINOR_VERSION) + "/vips-heif." +
+                                 G_MODULE_SUFFIX;
+        // The module registers its operations and stays resident when it loads.
+        return g_module_open(path.c_str(),
+                             GModuleFlags(G_MODULE_BIND_LAZY | G_MODULE_BIND_LOCAL)) != nullptr;
+    }();
+    if (!loaded) {
+        refuse("HEIF pictures cannot be decoded here");
     }
 }
 

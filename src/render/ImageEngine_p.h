@@ -57,8 +57,11 @@ T require(std::optional<T> value, const char* what) {
     return std::move(*value);
 }
 
-/// Starts libvips once per process; refuses when it cannot start.
+/// Starts libvips once per process, without its optional modules; refuses when it cannot start.
 void ensureStarted();
+/// Makes libvips' HEIF loader available (its module loads on the first call); refuses when it
+/// cannot.
+void ensureHeifSupport();
 /// Writes one failed operation to standard error and clears libvips' error buffer.
 void reportFailure(const char* operation, const char* reason);
 

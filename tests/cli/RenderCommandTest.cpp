@@ -12,6 +12,7 @@
 #include "common/TempDir.h"
 #include "platform/ScopedTestConditions.h"
 #include "render/ImageDecoding.h"
+#include "render/ImageEngine_p.h"
 #include "render/Raster.h"
 #include "render/fixture/MockupFixture.h"
 
@@ -80,6 +81,27 @@ TEST_F(RenderCommandTest, WritesA16BitPngWithTransparencyAndTheRenderLog) {
     EXPECT_EQ(raster.pixel(2, 2).alpha, 0);
     EXPECT_NEAR(raster.pixel(50, 100).red, 1, 0.01);
     EXPECT_NEAR(raster.pixel(50, 100).green, 0, 0.01);
+}
+
+TEST_F(RenderCommandTest, AHeifScreenPictureLoadsTheModuleThatDecodesIt) {
+    // libvips starts without its modules in corvisto; this process needs the encoder.
+    engine::ensureHeifSupport();
+    const ByteVector png = testing::quadrantPng(40, 60);
+    void* buffer = nullptr;
+    std::size_t length = 0;
+    vips::VImage::new_from_buffer(png.data(), png.size(), "")
+        .write_to_buffer(".heic[lossless]", &buffer, &length);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    const auto heif = m_folder.write("quadrants.heic", ByteVector(bytes, bytes + length));
+    g_free(buffer);
+    const auto out = output("phone.png");
+    const Outcome outcome =
+        render({"--mockup", "fixture-phone", "--screen", "1=" + heif.string(), "-o", out.string()});
+
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const Raster raster = picture(out);
+    EXPECT_NEAR(raster.pixel(50, 100).red, 1, 0.02);
+    EXPECT_NEAR(raster.pixel(50, 100).green, 0, 0.02);
 }
 
 TEST_F(RenderCommandTest, ScreensCountFromTheHighestZIndexAndTheOthersShowPlaceholders) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/ImageDecoding.h"
+#include "render/ImageEngine_p.h"
 #include "render/ImageTestSupport.h"
 
 namespace corvisto {
@@ -44,6 +45,15 @@ TEST(ImageDecodingTest, ReadsPngAndWebP) {
 
     const Image webp = valueOf(decodeImage(encodedQuadrants(".webp[lossless]")));
     EXPECT_TRUE(colorNear(rasterOf(webp).pixel(0, 31), kYellow));
+}
+
+TEST(ImageDecodingTest, ReadsHeifThroughTheModuleLoadedOnDemand) {
+    // The engine starts libvips without its modules; the encoder below needs the HEIF one too.
+    engine::ensureHeifSupport();
+    const Image heif = valueOf(decodeImage(encodedQuadrants(".heic[lossless]")));
+    EXPECT_EQ(heif.extent(), (RectD{0, 0, 64, 32}));
+    EXPECT_TRUE(colorNear(rasterOf(heif).pixel(0, 31), kYellow, 0.1));
+    EXPECT_TRUE(colorNear(rasterOf(heif).pixel(63, 31), kBlue, 0.1));
 }
 
 TEST(ImageDecodingTest, AppliesTheStoredOrientationOnlyWhenAsked) {
