@@ -10,7 +10,7 @@ packages=(
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # core libraries
-  libvips-dev libcurl4-openssl-dev nlohmann-json3-dev libexpected-dev
+  libvips-dev libcurl4-openssl-dev nlohmann-json3-dev libexpected-dev zlib1g-dev
   libfontconfig-dev libpango1.0-dev libglib2.0-dev libcpp-httplib-dev libssl-dev libboost-dev
   # tests and benchmarks (nginx: the deploy test runs it in front of two catalogue servers)
   libgtest-dev libgmock-dev libbenchmark-dev nginx

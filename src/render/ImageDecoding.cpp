@@ -81,31 +81,13 @@ std::optional<std::string> sizeProblem(const VImage& picture) {
            std::to_string(limit);
 }
 
-/// libvips' own sRGB profile, which our encoder embeds; null when it cannot be loaded.
-const engine::BlobPtr& ownSrgbProfile() {
-    static const engine::BlobPtr profile = [] {
-        VipsBlob* blob = nullptr;
-        if (vips_profile_load("srgb", &blob, nullptr) != 0) {
-            vips_error_clear();
-            return engine::BlobPtr();
-        }
-        return engine::BlobPtr(blob);
-    }();
-    return profile;
-}
-
 /// Whether the picture carries our own sRGB profile: converting it to sRGB changes nothing, and
 /// a colour transform of every pixel is the costliest step of decoding a catalogue picture.
 bool hasOwnSrgbProfile(const VImage& picture) {
-    const engine::BlobPtr& own = ownSrgbProfile();
-    if (!own) {
-        return false;
-    }
-    std::size_t ownLength = 0;
-    const void* ownData = vips_blob_get(own.get(), &ownLength);
+    const std::span<const std::uint8_t> own = engine::srgbProfile();
     std::size_t length = 0;
     const void* data = picture.get_blob(VIPS_META_ICC_NAME, &length);
-    return length == ownLength && std::memcmp(data, ownData, length) == 0;
+    return !own.empty() && length == own.size() && std::memcmp(data, own.data(), length) == 0;
 }
 
 /// sRGB values with alpha, keeping 16 bits where the picture has them.

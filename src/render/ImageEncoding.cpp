@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/ImageEngine_p.h"
+#include "render/PngWriter_p.h"
 
 namespace corvisto {
 
@@ -40,14 +41,7 @@ VImage opaqueEightBit(const Raster& raster) {
 
 std::optional<ByteVector> encodePng(const Raster& raster) {
     return engine::guarded("PNG encoding", [&] {
-        const bool sixteen = raster.depth() == ComponentDepth::Sixteen;
-        // The interpretation must match the depth, or 16-bit output is scaled wrongly.
-        const VImage tagged = raster.vipsImage().copy(VImage::option()->set(
-            "interpretation", sixteen ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
-        return bytesOf(tagged.pngsave_buffer(VImage::option()
-                                                 ->set("profile", kProfile)
-                                                 ->set("bitdepth", sixteen ? 16 : 8)
-                                                 ->set("compression", kPngCompression)));
+        return engine::writePng(raster, engine::srgbProfile(), kPngCompression);
     });
 }
 

@@ -203,6 +203,23 @@ VImage computeInMemory(const VImage& image) {
     return output;
 }
 
+std::span<const std::uint8_t> srgbProfile() {
+    static const BlobPtr profile = [] {
+        VipsBlob* blob = nullptr;
+        if (vips_profile_load("srgb", &blob, nullptr) != 0) {
+            vips_error_clear();
+            return BlobPtr();
+        }
+        return BlobPtr(blob);
+    }();
+    if (!profile) {
+        return {};
+    }
+    std::size_t length = 0;
+    const void* data = vips_blob_get(profile.get(), &length);
+    return {static_cast<const std::uint8_t*>(data), length};
+}
+
 VImage constantPixels(int width, int height, const Premultiplied& color) {
     return VImage::black(width, height, VImage::option()->set("bands", 4))
         .cast(VIPS_FORMAT_FLOAT)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vips/vips8>
 
@@ -120,6 +121,9 @@ struct BlobRelease {
     void operator()(VipsBlob* blob) const { vips_area_unref(VIPS_AREA(blob)); }
 };
 using BlobPtr = std::unique_ptr<VipsBlob, BlobRelease>;
+
+/// libvips' own sRGB profile, which every file we write embeds; empty when it cannot be loaded.
+std::span<const std::uint8_t> srgbProfile();
 
 }  // namespace engine
 

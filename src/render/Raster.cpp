@@ -33,8 +33,11 @@ std::optional<Raster> Raster::fromRgba8(int width, int height, std::span<const s
         if (!copy) {
             throw vips::VError();
         }
-        return Raster(
-            VImage(copy).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
+        // Tagged in place: a copy() would hand out a lazy image, whose bytes() would turn it
+        // into a memory image under libvips' operation cache (a leak, and a crash when another
+        // thread reads it meanwhile). No one else holds this image yet.
+        copy->Type = VIPS_INTERPRETATION_sRGB;
+        return Raster(VImage(copy));
     });
 }
 
