@@ -1,7 +1,9 @@
 // Editor figures against the real catalogue server on the sample catalogue: the time from
 // opening a mockup to its first preview (cold and warm image cache), the preview after a
-// one-field edit, and an export of a transparent and an opaque mockup.
+// one-field edit, the preview after each kind of single edit, and an export of a transparent
+// and an opaque mockup with the process's peak memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,11 +11,16 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "catalogue/MockupQueries.h"
 #include "common/CatalogueServerProcess.h"
 #include "common/TempDir.h"
 #include "editor/MockupDetailsViewModel.h"
+#include "editor/PictureSlots.h"
+#include "render/ImageEncoding.h"
+#include "render/Raster.h"
 #include "ui_support/AppServices.h"
 #include "ui_support/MockupViewConfig.h"
 
@@ -128,7 +135,81 @@ void BM_PreviewAfterOneEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewAfterOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Export at the frame's own size, encoded and written: 16-bit PNG, then JPEG.
+/// One edit of the editor for iteration `round`: prepared untimed, then made by the action it
+/// returns. Each round changes something.
+using Edit = std::function<std::function<void()>(MockupDetailsViewModel& editor, int round)>;
+
+/// JPEG bytes of a 1170 x 2532 screenshot in a colour of its own for each round.
+ByteVector screenshot(int round) {
+    const int width = 1170;
+    const int height = 2532;
+    ByteVector rgba(static_cast<std::size_t>(width) * height * 4, 255);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(round * 53);
+        rgba[i + 1] = static_cast<std::uint8_t>((i / 4 / width) % 256);
+    }
+    return *encodeJpeg(*Raster::fromRgba8(width, height, rgba));
+}
+
+// From one edit to the new preview on screen. Frame colours cycle through the mockup's
+// variations, so after the first round each frame is in the memory cache; every screenshot is
+// new.
+void BM_SingleEdit(benchmark::State& state, const Edit& edit) {
+    const testing::TempDir folder;
+    auto editor = openEditor("iphone-14-pro", folder.path());
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto make = edit(*editor, ++round);
+        state.ResumeTiming();
+        make();
+        waitForSignal(editor.get(), &MockupDetailsViewModel::previewChanged);
+    }
+}
+BENCHMARK_CAPTURE(BM_SingleEdit, frame_colour, Edit([](MockupDetailsViewModel& editor, int round) {
+                      const auto& variations =
+                          Sample::get().mockup("iphone-14-pro").colorVariations;
+                      const QString color = QString::fromStdString(
+                          variations[static_cast<std::size_t>(round) % variations.size()].color);
+                      return [&editor, color] { editor.setColor(color); };
+                  }))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SingleEdit, new_screen_picture,
+                  Edit([](MockupDetailsViewModel& editor, int round) {
+                      const auto screens = screenLayers(Sample::get().mockup("iphone-14-pro"));
+                      const QString slot = QString::fromStdString(screens.front()->id);
+                      return [&editor, slot, bytes = screenshot(round)] {
+                          editor.pictures()->putPicture(slot, bytes);
+                      };
+                  }))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SingleEdit, shadow, Edit([](MockupDetailsViewModel& editor, int) {
+                      return [&editor] { editor.setShadow(!editor.shadow()); };
+                  }))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SingleEdit, reflection, Edit([](MockupDetailsViewModel& editor, int) {
+                      return [&editor] {
+                          editor.setReflectionHeight(editor.reflectionHeight() > 0 ? 0 : 40);
+                      };
+                  }))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SingleEdit, background_kind, Edit([](MockupDetailsViewModel& editor, int) {
+                      return [&editor] {
+                          using Kind = MockupDetailsViewModel::BackgroundKind;
+                          editor.setBackgroundKind(editor.backgroundKind() == Kind::Color
+                                                       ? Kind::Gradient
+                                                       : Kind::Color);
+                      };
+                  }))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Export at the frame's own size, encoded and written: 16-bit PNG, then JPEG. peak_MiB is the
+// process's peak resident memory so far: run one export row alone to read it for that row.
 void BM_Export(benchmark::State& state, const std::string& id) {
     const testing::TempDir folder;
     auto editor = openEditor(id, folder.path());
@@ -137,6 +218,9 @@ void BM_Export(benchmark::State& state, const std::string& id) {
         editor->exportMockup();
         waitForSignal(editor.get(), &MockupDetailsViewModel::exportFinished);
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 BENCHMARK_CAPTURE(BM_Export, transparent_png, std::string("iphone-14-pro"))
     ->Unit(benchmark::kMillisecond)
