@@ -129,8 +129,8 @@ void BM_PreviewAfterOneEdit(benchmark::State& state) {
     const testing::TempDir folder;
     auto editor = openEditor("iphone-14-pro", folder.path());
     for (auto _ : state) {
-        editor->setGlare(!editor->glare());
-        waitForSignal(editor.get(), &MockupDetailsViewModel::previewChanged);
+        editor->mockupSection()->setGlare(!editor->mockupSection()->glare());
+        waitForSignal(editor->previews(), &PreviewScheduler::previewChanged);
     }
 }
 BENCHMARK(BM_PreviewAfterOneEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -163,7 +163,7 @@ void BM_SingleEdit(benchmark::State& state, const Edit& edit) {
         const auto make = edit(*editor, ++round);
         state.ResumeTiming();
         make();
-        waitForSignal(editor.get(), &MockupDetailsViewModel::previewChanged);
+        waitForSignal(editor->previews(), &PreviewScheduler::previewChanged);
     }
 }
 BENCHMARK_CAPTURE(BM_SingleEdit, frame_colour, Edit([](MockupDetailsViewModel& editor, int round) {
@@ -171,7 +171,7 @@ BENCHMARK_CAPTURE(BM_SingleEdit, frame_colour, Edit([](MockupDetailsViewModel& e
                           Sample::get().mockup("iphone-14-pro").colorVariations;
                       const QString color = QString::fromStdString(
                           variations[static_cast<std::size_t>(round) % variations.size()].color);
-                      return [&editor, color] { editor.setColor(color); };
+                      return [&editor, color] { editor.colors()->setColor(color); };
                   }))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -186,23 +186,27 @@ BENCHMARK_CAPTURE(BM_SingleEdit, new_screen_picture,
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_SingleEdit, shadow, Edit([](MockupDetailsViewModel& editor, int) {
-                      return [&editor] { editor.setShadow(!editor.shadow()); };
+                      return [&editor] {
+                          editor.mockupSection()->setShadow(!editor.mockupSection()->shadow());
+                      };
                   }))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_SingleEdit, reflection, Edit([](MockupDetailsViewModel& editor, int) {
                       return [&editor] {
-                          editor.setReflectionHeight(editor.reflectionHeight() > 0 ? 0 : 40);
+                          editor.mockupSection()->setReflectionHeight(
+                              editor.mockupSection()->reflectionHeight() > 0 ? 0 : 40);
                       };
                   }))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_SingleEdit, background_kind, Edit([](MockupDetailsViewModel& editor, int) {
                       return [&editor] {
-                          using Kind = MockupDetailsViewModel::BackgroundKind;
-                          editor.setBackgroundKind(editor.backgroundKind() == Kind::Color
-                                                       ? Kind::Gradient
-                                                       : Kind::Color);
+                          using Kind = MockupSectionViewModel::BackgroundKind;
+                          editor.mockupSection()->setBackgroundKind(
+                              editor.mockupSection()->backgroundKind() == Kind::Color
+                                  ? Kind::Gradient
+                                  : Kind::Color);
                       };
                   }))
     ->Unit(benchmark::kMillisecond)

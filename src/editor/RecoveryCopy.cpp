@@ -54,7 +54,7 @@ RecoveryCopy::RecoveryCopy(MockupDetailsViewModel* editor, std::filesystem::path
         m_settle.stop();
         remove(m_root, m_editor->mockup().id);
     };
-    connect(editor, &MockupDetailsViewModel::configurationChanged, this, [this] {
+    connect(editor->document(), &MockupDocument::configurationChanged, this, [this] {
         if (m_editor->hasUnsavedChanges()) {
             m_settle.start();
         }

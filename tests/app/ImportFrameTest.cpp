@@ -103,7 +103,8 @@ TEST_F(ImportFrameTest, ImportAdjustSaveFindInTheBrowserAndRender) {
     ASSERT_TRUE(waitFor([&] { return editorLoaded.count() > 0; }));
     ASSERT_TRUE(editorLoaded.at(0).at(0).toBool()) << "the frame's own pictures were not read";
     ASSERT_TRUE(waitFor([&] {
-        return editor->hasPreview() && !editor->isRendering() && !app.config()->isLoading();
+        return editor->previews()->hasPreview() && !editor->previews()->isRendering() &&
+               !app.config()->isLoading();
     }));
 
     // The next start lists it beside the service's mockups.

@@ -113,7 +113,8 @@ MockupDetailsViewModel* AppWindowFixture::open(int segment, const std::string& i
         return nullptr;
     }
     const bool shown = waitFor([&] {
-        return editor->hasPreview() && !editor->isRendering() && !m_model->config()->isLoading();
+        return editor->previews()->hasPreview() && !editor->previews()->isRendering() &&
+               !m_model->config()->isLoading();
     });
     EXPECT_TRUE(shown) << id;
     return shown ? editor : nullptr;

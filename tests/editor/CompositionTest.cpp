@@ -33,13 +33,14 @@ TEST_F(CompositionTest, ASavedCompositionOpensWithItsPicturesAndSettings) {
     EXPECT_EQ(*configuration.layersConfigDictionary.at(screen).data, *mine);
     EXPECT_TRUE(configuration.layersConfigDictionary.at(screen).aspectFill);
     EXPECT_EQ(configuration.layersConfigDictionary.size(), 3u);
-    EXPECT_TRUE(reopened->flip());
-    EXPECT_EQ(reopened->backgroundKind(), MockupDetailsViewModel::BackgroundKind::Gradient);
+    EXPECT_TRUE(reopened->mockupSection()->flip());
+    EXPECT_EQ(reopened->mockupSection()->backgroundKind(),
+              MockupSectionViewModel::BackgroundKind::Gradient);
     ASSERT_TRUE(settle(*reopened));
 
     EXPECT_FALSE(reopened->compositions()->open(QUrl::fromLocalFile("/no/such/composition.json")));
     EXPECT_FALSE(reopened->pictureMessage().isEmpty());
-    EXPECT_TRUE(reopened->flip());
+    EXPECT_TRUE(reopened->mockupSection()->flip());
 }
 
 }  // namespace

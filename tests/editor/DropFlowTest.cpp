@@ -29,8 +29,8 @@ TEST_F(DropFlowTest, ADropOnAFlippedMockupFillsTheScreenUnderThePointer) {
     MockupDetailsViewModel* editor = open(1, "iphone-14-pro-duo", {1180, 820});
     ASSERT_TRUE(editor);
     click(item("flipButton"));
-    ASSERT_TRUE(editor->flip());
-    ASSERT_TRUE(waitFor([&] { return !editor->isRendering(); }));
+    ASSERT_TRUE(editor->mockupSection()->flip());
+    ASSERT_TRUE(waitFor([&] { return !editor->previews()->isRendering(); }));
 
     const auto file = m_home.path() / "dropped.png";
     QImage picture(16, 16, QImage::Format_RGB32);

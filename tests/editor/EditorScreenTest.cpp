@@ -23,7 +23,7 @@ TEST_F(EditorScreenTest, APhoneShowsTabsUnderThePreview) {
     screenshot("editor-phone-layers");
 
     click(item("tabMockup"));
-    EXPECT_EQ(editor->selectedTab(), "Mockup");
+    EXPECT_EQ(editor->tabs()->selected(), EditorTabs::Tab::Mockup);
     EXPECT_TRUE(visible("mockupSection"));
     EXPECT_FALSE(visible("layersSection"));
     EXPECT_TRUE(visible("reflectionRow"));
@@ -56,9 +56,9 @@ TEST_F(EditorScreenTest, AnOpaqueMockupHasNoBackgroundControlsAndADimmedPosition
     EXPECT_FALSE(visible("reflectionRow"));
     EXPECT_FALSE(visible("backgroundFillRow"));
     EXPECT_DOUBLE_EQ(item("positionButton")->opacity(), 0.6);
-    const bool flip = editor->flip();
+    const bool flip = editor->mockupSection()->flip();
     click(item("flipButton"));
-    EXPECT_NE(editor->flip(), flip);
+    EXPECT_NE(editor->mockupSection()->flip(), flip);
     screenshot("editor-tablet-opaque");
     back();
     EXPECT_FALSE(m_model->config()->isLoading());
@@ -67,7 +67,7 @@ TEST_F(EditorScreenTest, AnOpaqueMockupHasNoBackgroundControlsAndADimmedPosition
 TEST_F(EditorScreenTest, TheResetAlertAsksBeforeDiscarding) {
     MockupDetailsViewModel* editor = open(1, "iphone-14-pro", {1180, 820});
     ASSERT_TRUE(editor);
-    editor->setFlip(true);
+    editor->mockupSection()->setFlip(true);
     click(item("resetButton"));
     ASSERT_TRUE(waitFor([&] { return editor->showResetAlert(); }));
     QObject* alert = item("editorPage")->findChild<QObject*>("resetAlert");
@@ -75,7 +75,8 @@ TEST_F(EditorScreenTest, TheResetAlertAsksBeforeDiscarding) {
     ASSERT_TRUE(waitFor([&] { return alert->property("opened").toBool(); }));
     screenshot("editor-reset-alert");
     QMetaObject::invokeMethod(alert, "accept");
-    ASSERT_TRUE(waitFor([&] { return !editor->flip() && !editor->showResetAlert(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !editor->mockupSection()->flip() && !editor->showResetAlert(); }));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ bool EditorFixture::settle(MockupDetailsViewModel& editor) {
     QCoreApplication::processEvents();
     return waitFor([&] {
         QCoreApplication::processEvents();
-        return !editor.isRendering();
+        return !editor.previews()->isRendering();
     });
 }
 

@@ -106,7 +106,8 @@ TEST_F(ExportTest, WritesThePictureAtFrameSizeByTransparency) {
                 ->data(editor->pictures()->screenSlots()->index(0), ScreenSlotModel::LayerIdRole)
                 .toString();
         ASSERT_TRUE(editor->pictures()->putPicture(screen, **loadResource("wave3.jpg")));
-        editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Gradient);
+        editor->mockupSection()->setBackgroundKind(
+            MockupSectionViewModel::BackgroundKind::Gradient);
         ASSERT_TRUE(settle(*editor));
         const double before = editor->configuration().maxRenderSize;
         ASSERT_TRUE(exportNow(*editor)) << c.id;

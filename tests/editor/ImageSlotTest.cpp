@@ -131,7 +131,7 @@ TEST_F(ImageSlotTest, PasteTakesTheClipboardPictureIntoTheSlot) {
 }
 
 TEST_F(ImageSlotTest, FillModeChangesOnlyOnANewChoice) {
-    QSignalSpy changed(m_editor.get(), &MockupDetailsViewModel::configurationChanged);
+    QSignalSpy changed(m_editor->document(), &MockupDocument::configurationChanged);
     m_editor->pictures()->setScreenFillMode(screen(1), ScreenSlotModel::FillMode::AspectFill);
     EXPECT_TRUE(
         m_editor->configuration().layersConfigDictionary.at(screen(1).toStdString()).aspectFill);
@@ -146,7 +146,7 @@ TEST_F(ImageSlotTest, FillModeChangesOnlyOnANewChoice) {
 }
 
 TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
-    m_editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Image);
+    m_editor->mockupSection()->setBackgroundKind(MockupSectionViewModel::BackgroundKind::Image);
     m_editor->edit([](MockupRenderConfiguration& c) {
         c.backgroundImagePosition = {0.3, 0.2};
         c.backgroundImageZoom = 2;
@@ -164,9 +164,9 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
     });
     EXPECT_EQ(m_editor->configuration().backgroundImagePosition, (PointD{0.1, 0.1}));
 
-    using Kind = MockupDetailsViewModel::BackgroundKind;
+    using Kind = MockupSectionViewModel::BackgroundKind;
     for (const Kind kind : {Kind::Gradient, Kind::Color, Kind::Image}) {
-        m_editor->setBackgroundKind(kind);
+        m_editor->mockupSection()->setBackgroundKind(kind);
     }
     EXPECT_FALSE(m_editor->pictures()->hasBackgroundImage());
     EXPECT_FALSE(m_editor->configuration().backgroundImageAdjustments);
@@ -175,24 +175,24 @@ TEST_F(ImageSlotTest, ANewBackgroundPictureIsCentredAndLeavingImageForgetsIt) {
 }
 
 TEST_F(ImageSlotTest, TheBackgroundKindIsStoredByItsName) {
-    using Kind = MockupDetailsViewModel::BackgroundKind;
+    using Kind = MockupSectionViewModel::BackgroundKind;
     const std::pair<Kind, const char*> cases[] = {{Kind::Color, "Color"},
                                                   {Kind::Gradient, "Gradient"},
                                                   {Kind::Image, "Image"},
                                                   {Kind::None, "None"}};
     for (const auto& [kind, name] : cases) {
-        m_editor->setBackgroundKind(kind);
+        m_editor->mockupSection()->setBackgroundKind(kind);
         EXPECT_EQ(m_editor->configuration().backgroundFill, name);
-        EXPECT_EQ(m_editor->backgroundKind(), kind) << name;
+        EXPECT_EQ(m_editor->mockupSection()->backgroundKind(), kind) << name;
     }
     // A name this version does not know (from a newer file) shows as no fill.
     m_editor->edit([](MockupRenderConfiguration& c) { c.backgroundFill = "Pattern"; });
-    EXPECT_EQ(m_editor->backgroundKind(), Kind::None);
+    EXPECT_EQ(m_editor->mockupSection()->backgroundKind(), Kind::None);
     ASSERT_TRUE(settle(*m_editor));
 }
 
 TEST_F(ImageSlotTest, ABackgroundThumbnailIsMadeOncePerPictureAndAdjustments) {
-    m_editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Image);
+    m_editor->mockupSection()->setBackgroundKind(MockupSectionViewModel::BackgroundKind::Image);
     QSignalSpy changed(m_editor->pictures(), &PictureSlots::backgroundImageChanged);
     ASSERT_TRUE(m_editor->pictures()->putPicture("background", **loadResource("wave2.jpg")));
     ASSERT_TRUE(waitFor([&] { return !m_editor->pictures()->backgroundThumbnail().isNull(); }));

@@ -30,7 +30,7 @@ TEST_F(LoadRetryFlowTest, ARetryThatFailsAgainShowsTheAlertAgain) {
     m_generated = browsingCatalogue();
     writeGeneratedImages();
     click(item("loadErrorAlertAction"));
-    ASSERT_TRUE(waitFor([&] { return editor->hasPreview(); }));
+    ASSERT_TRUE(waitFor([&] { return editor->previews()->hasPreview(); }));
     EXPECT_FALSE(opened("loadErrorAlert"));
 }
 

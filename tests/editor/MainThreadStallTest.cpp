@@ -88,13 +88,14 @@ class MainThreadStall : public AppWindowFixture {};
 TEST_F(MainThreadStall, ChangingATextLayersSizeOverALargeBackgroundPicture) {
     MockupDetailsViewModel* editor = open(1, "iphone-12-desk", {1180, 820});
     ASSERT_TRUE(editor);
-    editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Image);
+    editor->mockupSection()->setBackgroundKind(MockupSectionViewModel::BackgroundKind::Image);
     ASSERT_TRUE(editor->pictures()->putPicture("background", largeJpeg(6000, 4000)));
     editor->edit([](MockupRenderConfiguration& c) { c.textLayers.push_back(TextLayer{}); });
     const QString layerId = QString::fromStdString(editor->configuration().textLayers[0].id);
     ASSERT_TRUE(waitFor(
         [&] {
-            return !editor->pictures()->backgroundThumbnail().isNull() && !editor->isRendering();
+            return !editor->pictures()->backgroundThumbnail().isNull() &&
+                   !editor->previews()->isRendering();
         },
         60000));
 
@@ -129,7 +130,7 @@ TEST_F(MainThreadStall, ChangingATextLayersSizeOverALargeBackgroundPicture) {
     const std::string inSheet =
         drag([&](double size) { sheet->setProperty("fontSize", size); }, sheetSettled);
     QMetaObject::invokeMethod(sheet, "confirm");
-    const auto previewed = [&] { return !editor->isRendering(); };
+    const auto previewed = [&] { return !editor->previews()->isRendering(); };
     ASSERT_TRUE(waitFor(previewed, 60000));
     const std::string inDocument = drag(
         [&](double size) {

@@ -32,8 +32,8 @@ TEST_F(MockupDetailsViewModelTest, FirstAppearanceLoadsSeedsAndRendersOnce) {
 
     EXPECT_FALSE(m_config.isLoading());
     EXPECT_EQ(loading.count(), 2);  // set, then cleared after the first preview
-    EXPECT_TRUE(editor->hasPreview());
-    EXPECT_EQ(editor->renderCount(), 1);
+    EXPECT_TRUE(editor->previews()->hasPreview());
+    EXPECT_EQ(editor->previews()->renderCount(), 1);
     EXPECT_EQ(editor->loadProgress(), 1.0);
     ASSERT_EQ(editor->configuration().layersConfigDictionary.size(), 1u);
     EXPECT_EQ(*editor->configuration().layersConfigDictionary.begin()->second.data,
@@ -51,7 +51,15 @@ TEST_F(MockupDetailsViewModelTest, FirstAppearanceLoadsSeedsAndRendersOnce) {
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(editor->configuration().layersConfigDictionary.begin()->second.aspectFill);
     EXPECT_EQ(countSignals("view_mockup"), 1);
-    EXPECT_EQ(editor->renderCount(), 2);
+    EXPECT_EQ(editor->previews()->renderCount(), 2);
+}
+
+QStringList tabTitles(const MockupDetailsViewModel& editor) {
+    QStringList titles;
+    for (const QVariant& tab : editor.tabs()->tabs()) {
+        titles.append(EditorTabs::title(tab.value<EditorTabs::Tab>()));
+    }
+    return titles;
 }
 
 TEST_F(MockupDetailsViewModelTest, TabsAndColourFollowTheColourVariations) {
@@ -72,9 +80,9 @@ TEST_F(MockupDetailsViewModelTest, TabsAndColourFollowTheColourVariations) {
     for (const Case& c : cases) {
         auto editor = this->editor(c.id);
         ASSERT_TRUE(appear(*editor)) << c.id;
-        EXPECT_EQ(editor->imageTabTitles(), c.tabs) << c.id;
-        EXPECT_EQ(editor->selectedTab(), "Layers") << c.id;
-        EXPECT_EQ(editor->color(), c.color) << c.id;
+        EXPECT_EQ(tabTitles(*editor), c.tabs) << c.id;
+        EXPECT_EQ(editor->tabs()->selected(), EditorTabs::Tab::Layers) << c.id;
+        EXPECT_EQ(editor->colors()->color(), c.color) << c.id;
         int thumbnails = 0;
         const auto cache = services().downloader->cache();
         for (const ColorVariation& variation : mockup(c.id).colorVariations) {
@@ -88,7 +96,7 @@ TEST_F(MockupDetailsViewModelTest, TabsAndColourFollowTheColourVariations) {
         EXPECT_EQ(thumbnails, c.thumbnails);
         // The tab list keeps one "Colors" however often the screen appears.
         editor->appear();
-        EXPECT_EQ(editor->imageTabTitles(), c.tabs) << c.id;
+        EXPECT_EQ(tabTitles(*editor), c.tabs) << c.id;
     }
 }
 
@@ -98,7 +106,8 @@ TEST_F(MockupDetailsViewModelTest, ScreenAndSwatchListsKeepTheModelContract) {
     auto editor = this->editor("iphone-14-pro");
     ScreenSlotModel* screens = editor->pictures()->screenSlots();
     const QAbstractItemModelTester screensTester(screens, ModelWarnings::kMode);
-    const QAbstractItemModelTester swatchesTester(editor->colorSwatches(), ModelWarnings::kMode);
+    const QAbstractItemModelTester swatchesTester(editor->colors()->swatches(),
+                                                  ModelWarnings::kMode);
     ASSERT_TRUE(appear(*editor));
     ASSERT_GT(screens->rowCount(), 0);
     const auto thumbnail = [&] {
@@ -111,7 +120,8 @@ TEST_F(MockupDetailsViewModelTest, ScreenAndSwatchListsKeepTheModelContract) {
     ASSERT_TRUE(editor->pictures()->putPicture(first, tinyPng()));
     ASSERT_TRUE(waitFor([&] { return thumbnail().cacheKey() != placeholder; }));
     editor->pictures()->setScreenFillMode(first, ScreenSlotModel::FillMode::AspectFill);
-    editor->setColor(QString::fromStdString(mockup("iphone-14-pro").colorVariations.back().color));
+    editor->colors()->setColor(
+        QString::fromStdString(mockup("iphone-14-pro").colorVariations.back().color));
     editor->reset();
     ASSERT_TRUE(settle(*editor));
     EXPECT_TRUE(warnings.messages().empty()) << warnings.text();
@@ -137,9 +147,9 @@ TEST_F(MockupDetailsViewModelTest, AMockupWithoutScreensRendersNothingAndLoadsOn
     ASSERT_TRUE(appear(*editor));
     EXPECT_FALSE(m_config.isLoading());
     EXPECT_TRUE(editor->configuration().layersConfigDictionary.empty());
-    EXPECT_FALSE(editor->hasPreview());
+    EXPECT_FALSE(editor->previews()->hasPreview());
     ASSERT_TRUE(appear(*editor));
-    EXPECT_EQ(editor->renderCount(), 0);
+    EXPECT_EQ(editor->previews()->renderCount(), 0);
     EXPECT_EQ(countSignals("view_mockup"), 2);
 }
 
@@ -148,20 +158,21 @@ TEST_F(MockupDetailsViewModelTest, EditsDuringARenderEndInExactlyOneMoreRenderWi
     auto editor = this->editor("iphone-14-pro");
     ASSERT_TRUE(appear(*editor));
     ASSERT_TRUE(settle(*editor));
-    editor->setBackgroundKind(MockupDetailsViewModel::BackgroundKind::Color);
-    ASSERT_TRUE(waitFor([&] { return editor->isRendering(); }));
-    const int before = editor->renderCount();
+    editor->mockupSection()->setBackgroundKind(MockupSectionViewModel::BackgroundKind::Color);
+    ASSERT_TRUE(waitFor([&] { return editor->previews()->isRendering(); }));
+    const int before = editor->previews()->renderCount();
 
     // Ten edits while that render runs; the last one is pure green.
     for (int i = 0; i < 10; ++i) {
-        editor->setBackgroundColor(i == 9 ? QColor(0, 255, 0) : QColor(i * 20, 0, 200));
+        editor->mockupSection()->setBackgroundColor(i == 9 ? QColor(0, 255, 0)
+                                                           : QColor(i * 20, 0, 200));
     }
     ASSERT_TRUE(settle(*editor));
 
     // The running render, unless the first edit stopped it as superseded, then one more.
-    const int shown = editor->renderCount() - before;
+    const int shown = editor->previews()->renderCount() - before;
     EXPECT_TRUE(shown == 1 || shown == 2) << shown << " renders shown";
-    EXPECT_EQ(pixelAt(editor->preview(), 0, 0), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(editor->previews()->preview(), 0, 0), (Pixel{0, 255, 0, 255}));
 }
 
 TEST_F(MockupDetailsViewModelTest, ResetRestoresPlaceholdersAndTheFirstColourButKeepsTheTab) {
@@ -175,8 +186,9 @@ TEST_F(MockupDetailsViewModelTest, ResetRestoresPlaceholdersAndTheFirstColourBut
         c.textLayers.emplace_back();
         c.flip = true;
     });
-    editor->setColor(QString::fromStdString(mockup("iphone-14-pro").colorVariations.back().color));
-    editor->setSelectedTab("Mockup");
+    editor->colors()->setColor(
+        QString::fromStdString(mockup("iphone-14-pro").colorVariations.back().color));
+    editor->tabs()->setSelected(EditorTabs::Tab::Mockup);
     ASSERT_TRUE(settle(*editor));
 
     editor->reset();
@@ -186,9 +198,9 @@ TEST_F(MockupDetailsViewModelTest, ResetRestoresPlaceholdersAndTheFirstColourBut
     EXPECT_EQ(*configuration.layersConfigDictionary.at(screenId).data, resourceBytes("wave1.jpg"));
     EXPECT_TRUE(configuration.textLayers.empty());
     EXPECT_FALSE(configuration.flip);
-    EXPECT_EQ(editor->color(),
+    EXPECT_EQ(editor->colors()->color(),
               QString::fromStdString(mockup("iphone-14-pro").colorVariations.front().color));
-    EXPECT_EQ(editor->selectedTab(), "Mockup");
+    EXPECT_EQ(editor->tabs()->selected(), EditorTabs::Tab::Mockup);
 }
 
 TEST_F(MockupDetailsViewModelTest, TappingTheStarTwiceLeavesTheFavouritesAsTheyWere) {
@@ -196,14 +208,14 @@ TEST_F(MockupDetailsViewModelTest, TappingTheStarTwiceLeavesTheFavouritesAsTheyW
     auto editor = this->editor("iphone-13");
     ASSERT_TRUE(services().store->setTextList(KeyValueStore::kFavoritesKey, {"watch-ultra"}));
     editor->appear();
-    EXPECT_FALSE(editor->isFavorite());
+    EXPECT_FALSE(editor->favorite()->isFavorite());
 
-    editor->toggleFavorite();
-    EXPECT_TRUE(editor->isFavorite());
+    editor->favorite()->toggle();
+    EXPECT_TRUE(editor->favorite()->isFavorite());
     EXPECT_EQ(services().store->textList(KeyValueStore::kFavoritesKey),
               (std::vector<std::string>{"watch-ultra", "iphone-13"}));
-    editor->toggleFavorite();
-    EXPECT_FALSE(editor->isFavorite());
+    editor->favorite()->toggle();
+    EXPECT_FALSE(editor->favorite()->isFavorite());
     EXPECT_EQ(services().store->textList(KeyValueStore::kFavoritesKey),
               (std::vector<std::string>{"watch-ultra"}));
 
@@ -236,7 +248,7 @@ TEST_F(MockupDetailsViewModelTest, AFailedPrefetchShowsTheAlertAndRetryRecovers)
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_FALSE(editor->showErrorAlert());
     EXPECT_EQ(editor->configuration().layersConfigDictionary.size(), 1u);
-    EXPECT_TRUE(editor->hasPreview());
+    EXPECT_TRUE(editor->previews()->hasPreview());
 }
 
 TEST_F(MockupDetailsViewModelTest, LeavingDuringALoadReleasesTheWindow) {

@@ -38,7 +38,7 @@ protected:
 TEST_F(OpenedFilesTest, ACompositionOpensInAnEditorOfItsMockupOnceTheCatalogueIsThere) {
     const auto saver = editor("devices-trio");
     ASSERT_TRUE(appear(*saver));
-    saver->setFlip(true);
+    saver->mockupSection()->setFlip(true);
     const QString file = QString::fromStdString((m_home.path() / "poster.corvisto.json").string());
     ASSERT_TRUE(saver->compositions()->save(QUrl::fromLocalFile(file)));
     ASSERT_TRUE(settle(*saver));
@@ -52,7 +52,7 @@ TEST_F(OpenedFilesTest, ACompositionOpensInAnEditorOfItsMockupOnceTheCatalogueIs
         opened.at(0).at(0).value<MockupDetailsViewModel*>());
     EXPECT_EQ(editor->mockupId(), "devices-trio");
     ASSERT_TRUE(appear(*editor));
-    EXPECT_TRUE(editor->flip());
+    EXPECT_TRUE(editor->mockupSection()->flip());
     EXPECT_TRUE(m_app->openMessage().isEmpty()) << m_app->openMessage().toStdString();
     ASSERT_TRUE(settle(*editor));
 }

@@ -57,7 +57,7 @@ TEST_F(SavingFlowTest, ACompositionGoesToANewNameAndIsReplacedOnlyWhenTheUserAgr
     std::filesystem::remove(file);
 
     click(item("flipButton"));
-    ASSERT_TRUE(editor->flip());
+    ASSERT_TRUE(editor->mockupSection()->flip());
     press(Qt::Key_S, Qt::ControlModifier);
     saveAs("composition-one");
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(file); })) << file;
@@ -65,7 +65,7 @@ TEST_F(SavingFlowTest, ACompositionGoesToANewNameAndIsReplacedOnlyWhenTheUserAgr
     EXPECT_TRUE(editor->pictureMessage().isEmpty());
 
     click(item("flipButton"));
-    ASSERT_FALSE(editor->flip());
+    ASSERT_FALSE(editor->mockupSection()->flip());
     press(Qt::Key_S, Qt::ControlModifier);
     saveAs("composition-one.json");
     answerReplace("saveCompositionReplace", "Cancel");

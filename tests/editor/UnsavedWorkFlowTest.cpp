@@ -76,7 +76,7 @@ TEST_F(UnsavedWorkFlowTest, TheNextLaunchOffersTheWorkACrashLeftBehind) {
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* page = findItem(window->contentItem(), "editorPage");
         restored = page ? page->property("editor").value<MockupDetailsViewModel*>() : nullptr;
-        return restored && restored->hasPreview() && restored->flip();
+        return restored && restored->previews()->hasPreview() && restored->mockupSection()->flip();
     })) << "the work was not restored";
     EXPECT_TRUE(restored->hasUnsavedChanges());
 }

@@ -55,7 +55,7 @@ void OverlaySheetFixture::TearDown() {
     m_engine.reset();
     if (m_editor) {
         bool done = false;
-        m_editor->renderPreview([&] { done = true; });
+        m_editor->previews()->request([&] { done = true; });
         waitFor([&] { return done; });
     }
     m_editor.reset();

@@ -108,8 +108,8 @@ bool SheetFixture::settleEditor() {
         return true;
     }
     bool done = false;
-    m_editor->renderPreview([&] { done = true; });
-    return waitFor([&] { return done && !m_editor->isRendering(); });
+    m_editor->previews()->request([&] { done = true; });
+    return waitFor([&] { return done && !m_editor->previews()->isRendering(); });
 }
 
 }  // namespace corvisto::testing

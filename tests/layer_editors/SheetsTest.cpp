@@ -91,9 +91,9 @@ TEST_F(SheetsTest, PositionShowsTheFrameAt700AndStoresTheMovedValues) {
     model->setXPosition(-350);
     model->setRotation(0);
     ASSERT_TRUE(settle(sheet));
-    const int renders = m_editor->renderCount();
+    const int renders = m_editor->previews()->renderCount();
     click(sheet, "confirmButton");
-    ASSERT_TRUE(waitFor([&] { return m_editor->renderCount() > renders; }));
+    ASSERT_TRUE(waitFor([&] { return m_editor->previews()->renderCount() > renders; }));
     EXPECT_DOUBLE_EQ(m_editor->configuration().position.x, -100);
     EXPECT_DOUBLE_EQ(m_editor->configuration().position.y, -20);
     EXPECT_DOUBLE_EQ(m_editor->configuration().rotation, 0);
@@ -140,7 +140,7 @@ TEST_F(SheetsTest, CancellingASheetLeavesTheConfiguration) {
     m_editor->edit([](MockupRenderConfiguration& c) { c.cropRect = {10, 20, 100, 50}; });
     ASSERT_TRUE(settleEditor());
     const MockupRenderConfiguration before = m_editor->configuration();
-    const int renders = m_editor->renderCount();
+    const int renders = m_editor->previews()->renderCount();
 
     QObject* position = openSheet("openPosition");
     ASSERT_TRUE(settle(position));
@@ -168,7 +168,7 @@ TEST_F(SheetsTest, CancellingASheetLeavesTheConfiguration) {
 
     ASSERT_TRUE(waitFor([&] { return !isOpen(gradient); }));
     QTest::qWait(100);
-    EXPECT_EQ(m_editor->renderCount(), renders);
+    EXPECT_EQ(m_editor->previews()->renderCount(), renders);
     const MockupRenderConfiguration& after = m_editor->configuration();
     EXPECT_EQ(after.position, before.position);
     EXPECT_EQ(after.cropRect, before.cropRect);
@@ -189,9 +189,9 @@ TEST_F(SheetsTest, CropperStartsFromTheStoredCropAndStoresTheWindow) {
     model->endMove();
     model->resizeWindow(1, 1, 10.6, 20.2);
     model->endResize();
-    const int renders = m_editor->renderCount();
+    const int renders = m_editor->previews()->renderCount();
     click(sheet, "confirmButton");
-    ASSERT_TRUE(waitFor([&] { return m_editor->renderCount() > renders; }));
+    ASSERT_TRUE(waitFor([&] { return m_editor->previews()->renderCount() > renders; }));
     // Against the left edge the width is cut to twice the centre's distance from it.
     EXPECT_EQ(m_editor->configuration().cropRect, (RectD{0, 29, 100, 140}));
     ASSERT_TRUE(settleEditor());
@@ -233,9 +233,9 @@ TEST_F(SheetsTest, FrameAdjustmentsApplyToTheFrame) {
     model->setSaturation(0.5);
     ASSERT_TRUE(settle(sheet));
     EXPECT_FALSE(near(model->preview().pixelColor(10, 10), Qt::red));
-    const int renders = m_editor->renderCount();
+    const int renders = m_editor->previews()->renderCount();
     click(sheet, "applyButton");
-    ASSERT_TRUE(waitFor([&] { return m_editor->renderCount() > renders; }));
+    ASSERT_TRUE(waitFor([&] { return m_editor->previews()->renderCount() > renders; }));
     EXPECT_EQ(m_editor->configuration().frameImageAdjustments.saturation, 0.5);
 }
 
@@ -297,9 +297,9 @@ TEST_F(SheetsTest, GradientPreviewsAndStoresExactlyTwoColours) {
     EXPECT_GT(model->previewCount(), previews);
     EXPECT_TRUE(near(model->preview().pixelColor(600, 400), Qt::blue));  // radial: colour 2 inside
 
-    const int renders = m_editor->renderCount();
+    const int renders = m_editor->previews()->renderCount();
     click(sheet, "confirmButton");
-    ASSERT_TRUE(waitFor([&] { return m_editor->renderCount() > renders; }));
+    ASSERT_TRUE(waitFor([&] { return m_editor->previews()->renderCount() > renders; }));
     EXPECT_EQ(m_editor->configuration().backgroundGradientType, 3);
     EXPECT_EQ(m_editor->configuration().backgroundGradientColors,
               (std::vector<Rgba>{red, {0, 0, 1, 1}}));

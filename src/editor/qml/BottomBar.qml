@@ -15,9 +15,9 @@ Item {
     RowLayout {
         objectName: "renderingRow"
         anchors.centerIn: parent
-        visible: root.editor.isRendering
+        visible: root.editor.previews.isRendering
         BusyIndicator {
-            running: root.editor.isRendering
+            running: root.editor.previews.isRendering
             implicitWidth: 28
             implicitHeight: 28
             Layout.rightMargin: 3
@@ -31,7 +31,7 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        visible: !root.editor.isRendering
+        visible: !root.editor.previews.isRendering
         spacing: 8
         BarButton {
             objectName: "resetButton"

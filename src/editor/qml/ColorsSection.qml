@@ -21,7 +21,7 @@ EditorSection {
         columnSpacing: 10
         rowSpacing: 10
         Repeater {
-            model: root.editor.colorSwatches
+            model: root.editor.colors.swatches
             // Delegates reach the screen by id; Qt 6.4's qmllint cannot tell that they may.
             // qmllint disable unqualified
             Rectangle {
@@ -52,7 +52,7 @@ EditorSection {
                     id: swatchArea
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: root.editor.color = swatch.colorName
+                    onClicked: root.editor.colors.color = swatch.colorName
                 }
                 // The tooltip's text may be drawn as markup: only a colour value is shown.
                 readonly property bool namesAColor: /^\s*#?[0-9A-Fa-f]{3,8}\s*$/.test(colorName)

@@ -10,6 +10,7 @@ Rectangle {
     required property MockupDetailsViewModel editor
     required property EditorSheetHost sheetHost
     required property bool phone
+    readonly property EditorTabs tabs: editor.tabs
 
     color: "#f2f2f7"
 
@@ -24,20 +25,20 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Repeater {
-                model: root.editor.imageTabTitles
+                model: root.tabs.tabs
                 // Delegates reach the screen by id; Qt 6.4's qmllint cannot tell that they may.
                 // qmllint disable unqualified
                 Button {
-                    required property string modelData
-                    objectName: "tab" + modelData
+                    required property int modelData
+                    objectName: "tab" + text
                     Layout.fillWidth: true
-                    text: modelData
+                    text: root.tabs.title(modelData)
                     flat: true
                     checkable: true
-                    checked: root.editor.selectedTab === modelData
+                    checked: root.tabs.selected === modelData
                     font.pixelSize: 13
                     font.capitalization: Font.MixedCase
-                    onClicked: root.editor.selectedTab = modelData
+                    onClicked: root.tabs.selected = modelData
                 }
                 // qmllint enable unqualified
             }
@@ -57,26 +58,26 @@ Rectangle {
 
                 InfoSection {
                     Layout.fillWidth: true
-                    visible: !root.phone || root.editor.selectedTab === "Info"
+                    visible: !root.phone || root.tabs.selected === EditorTabs.Tab.Info
                     editor: root.editor
                     phone: root.phone
                 }
                 ColorsSection {
                     Layout.fillWidth: true
-                    visible: root.editor.hasColorVariations && (!root.phone || root.editor.selectedTab === "Colors")
+                    visible: root.editor.hasColorVariations && (!root.phone || root.tabs.selected === EditorTabs.Tab.Colors)
                     editor: root.editor
                     phone: root.phone
                 }
                 MockupSection {
                     Layout.fillWidth: true
-                    visible: !root.phone || root.editor.selectedTab === "Mockup"
+                    visible: !root.phone || root.tabs.selected === EditorTabs.Tab.Mockup
                     editor: root.editor
                     sheetHost: root.sheetHost
                     phone: root.phone
                 }
                 LayersSection {
                     Layout.fillWidth: true
-                    visible: !root.phone || root.editor.selectedTab === "Layers"
+                    visible: !root.phone || root.tabs.selected === EditorTabs.Tab.Layers
                     editor: root.editor
                     sheetHost: root.sheetHost
                     phone: root.phone

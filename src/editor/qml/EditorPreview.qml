@@ -14,7 +14,7 @@ Rectangle {
         objectName: "previewPicture"
         anchors.fill: parent
         anchors.margins: 5
-        image: root.editor.preview
+        image: root.editor.previews.preview
     }
 
     DropArea {

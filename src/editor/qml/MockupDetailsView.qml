@@ -13,7 +13,7 @@ Page {
     /// The window's loading overlay is up: no action may start.
     property bool blocked: false
     /// The editor's own actions may run.
-    readonly property bool ready: editor.hasPreview && !blocked
+    readonly property bool ready: editor.previews.hasPreview && !blocked
     readonly property bool phone: Looks.isCompact(width)
     /// What runs once unsaved changes are saved or discarded.
     property var pendingLeave: null
@@ -97,10 +97,10 @@ Page {
             }
             ToolButton {
                 objectName: "favoriteButton"
-                icon.source: "image://symbol/" + (root.editor.isFavorite ? "star.fill" : "star")
+                icon.source: "image://symbol/" + (root.editor.favorite.isFavorite ? "star.fill" : "star")
                 icon.color: Looks.systemBlue
-                Accessible.name: root.editor.isFavorite ? "Remove from favourites" : "Add to favourites"
-                onClicked: root.editor.toggleFavorite()
+                Accessible.name: root.editor.favorite.isFavorite ? "Remove from favourites" : "Add to favourites"
+                onClicked: root.editor.favorite.toggle()
             }
         }
     }
@@ -108,7 +108,7 @@ Page {
     GridLayout {
         objectName: "editorBody"
         anchors.fill: parent
-        visible: root.editor.hasPreview
+        visible: root.editor.previews.hasPreview
         columns: root.phone ? 1 : 2
         rowSpacing: 0
         columnSpacing: 0
@@ -137,7 +137,7 @@ Page {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        visible: !root.editor.hasPreview && root.editor.loadProgress < 1
+        visible: !root.editor.previews.hasPreview && root.editor.loadProgress < 1
         value: root.editor.loadProgress
     }
 
@@ -236,7 +236,7 @@ Page {
 
     Shortcut {
         sequences: ["Ctrl+E"]
-        enabled: root.ready && !root.editor.isRendering
+        enabled: root.ready && !root.editor.previews.isRendering
         onActivated: root.editor.exportMockup()
     }
     Shortcut {

@@ -11,6 +11,7 @@ EditorSection {
 
     required property MockupDetailsViewModel editor
     required property EditorSheetHost sheetHost
+    readonly property MockupSectionViewModel section: editor.mockupSection
 
     objectName: "mockupSection"
     heading: "Mockup"
@@ -22,7 +23,7 @@ EditorSection {
             objectName: "flipButton"
             title: "Flip"
             icon: "arrow.left.and.right.righttriangle.left.righttriangle.right"
-            onTapped: root.editor.flip = !root.editor.flip
+            onTapped: root.section.flip = !root.section.flip
         }
         Item {
             Layout.fillWidth: true
@@ -57,21 +58,21 @@ EditorSection {
     }
 
     SwitchRow {
-        visible: root.editor.hasGlareLayer
+        visible: root.section.hasGlareLayer
         text: "Screen Glare"
-        checked: root.editor.glare
-        onToggled: root.editor.glare = checked
+        checked: root.section.glare
+        onToggled: root.section.glare = checked
     }
     SwitchRow {
-        visible: root.editor.hasShadowLayer
+        visible: root.section.hasShadowLayer
         text: "Shadow"
-        checked: root.editor.shadow
-        onToggled: root.editor.shadow = checked
+        checked: root.section.shadow
+        onToggled: root.section.shadow = checked
     }
 
     RowLayout {
         objectName: "reflectionRow"
-        visible: root.editor.isTransparent && root.editor.hasReflection
+        visible: root.editor.isTransparent && root.section.hasReflection
         Layout.fillWidth: true
         Label {
             text: "Bottom Reflection"
@@ -98,8 +99,8 @@ EditorSection {
                 }]
             textRole: "text"
             valueRole: "value"
-            currentIndex: indexOfValue(root.editor.reflectionHeight)
-            onActivated: root.editor.reflectionHeight = currentValue
+            currentIndex: indexOfValue(root.section.reflectionHeight)
+            onActivated: root.section.reflectionHeight = currentValue
         }
     }
 
@@ -115,14 +116,14 @@ EditorSection {
             objectName: "backgroundFillPicker"
             model: ["None", "Color", "Gradient", "Image"]
             // The kinds' order.
-            currentIndex: root.editor.backgroundKind
-            onActivated: root.editor.backgroundKind = currentIndex
+            currentIndex: root.section.backgroundKind
+            onActivated: root.section.backgroundKind = currentIndex
         }
     }
 
     RowLayout {
         objectName: "backgroundColorRow"
-        visible: root.editor.isTransparent && root.editor.backgroundKind === MockupDetailsViewModel.BackgroundKind.Color
+        visible: root.editor.isTransparent && root.section.backgroundKind === MockupSectionViewModel.BackgroundKind.Color
         Layout.fillWidth: true
         Label {
             text: "Background Color"
@@ -132,7 +133,7 @@ EditorSection {
             implicitWidth: 28
             implicitHeight: 28
             radius: 14
-            color: root.editor.backgroundColor
+            color: root.section.backgroundColor
             border.color: "#c6c6c8"
             MouseArea {
                 anchors.fill: parent
@@ -143,7 +144,7 @@ EditorSection {
 
     RowLayout {
         objectName: "gradientRow"
-        visible: root.editor.isTransparent && root.editor.backgroundKind === MockupDetailsViewModel.BackgroundKind.Gradient
+        visible: root.editor.isTransparent && root.section.backgroundKind === MockupSectionViewModel.BackgroundKind.Gradient
         Layout.fillWidth: true
         Layout.bottomMargin: 10
         Label {
@@ -171,7 +172,7 @@ EditorSection {
     }
 
     BackgroundImageCardView {
-        visible: root.editor.isTransparent && root.editor.backgroundKind === MockupDetailsViewModel.BackgroundKind.Image
+        visible: root.editor.isTransparent && root.section.backgroundKind === MockupSectionViewModel.BackgroundKind.Image
         Layout.fillWidth: true
         editor: root.editor
         sheetHost: root.sheetHost
@@ -180,8 +181,8 @@ EditorSection {
     ColorDialog {
         id: colorDialog
         title: "Background Color"
-        selectedColor: root.editor.backgroundColor
-        onAccepted: root.editor.backgroundColor = Qt.rgba(selectedColor.r, selectedColor.g, selectedColor.b, 1)
+        selectedColor: root.section.backgroundColor
+        onAccepted: root.section.backgroundColor = Qt.rgba(selectedColor.r, selectedColor.g, selectedColor.b, 1)
     }
 
     component SwitchRow: RowLayout {
