@@ -33,7 +33,8 @@ sanitizer_options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 tsan_runs=(
     "platform_tests ImageDownloaderTest.*:ImageCacheTest.*:TelemetryTest.*:CatalogueLoadingTest.*"
     "render_tests AssetCacheTest.*:PrefetchTest.*"
-    "editor_tests RenderCoalescerTest.*:MockupDetailsViewModelTest.*:ImageSlotTest.*"
+    "editing_tests RenderCoalescerTest.*"
+    "editor_tests MockupDetailsViewModelTest.*:ImageSlotTest.*"
     "layer_editors_tests LivePreviewTest.*"
     "server_tests CatalogueServerTest.*:HostileClientsTest.*:StopSignal.*"
 )

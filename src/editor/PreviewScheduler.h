@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/RenderCoalescer.h"
+#include "editing/RenderCoalescer.h"
 #include "ui_support/MockupDocument.h"
 
 namespace corvisto {

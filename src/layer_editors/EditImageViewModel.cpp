@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "layer_editors/WorkingCopy.h"
+#include "editing/WorkingCopy.h"
 #include "render/Blur.h"
 #include "render/ColorOperations.h"
 #include "render/GeometricOperations.h"

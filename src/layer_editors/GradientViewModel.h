@@ -7,7 +7,7 @@
 #include <QObject>
 #include <functional>
 
-#include "layer_editors/GradientChoice.h"
+#include "editing/GradientChoice.h"
 #include "layer_editors/SheetViewModel.h"
 #include "ui_support/MockupDocument.h"
 

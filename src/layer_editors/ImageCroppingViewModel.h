@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "layer_editors/CropWindow.h"
+#include "editing/CropWindow.h"
 #include "ui_support/MockupDocument.h"
 
 namespace corvisto {

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "common/ReadFile.h"
+#include "editing/LayerList.h"
+#include "editing/OverlaySheetGeometry.h"
+#include "editing/OverlaySheetOpening.h"
 #include "layer_editors/CropShade.h"
-#include "layer_editors/LayerList.h"
 #include "layer_editors/OverlayPreview.h"
-#include "layer_editors/OverlaySheetGeometry.h"
-#include "layer_editors/OverlaySheetOpening.h"
 #include "ui_support/MainThread.h"
 #include "ui_support/MockupDocument.h"
 #include "ui_support/RasterImage.h"

@@ -1,6 +1,6 @@
 #include "layer_editors/OverlayLayerListModels.h"
 
-#include "layer_editors/LayerList.h"
+#include "editing/LayerList.h"
 #include "ui_support/MockupDocument.h"
 
 namespace corvisto {

@@ -1,6 +1,6 @@
 #include "layer_editors/OverlayPreview.h"
 
-#include "layer_editors/OverlaySheetGeometry.h"
+#include "editing/OverlaySheetGeometry.h"
 #include "render/GeometricOperations.h"
 #include "render/Overlays.h"
 #include "ui_support/RasterImage.h"

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "common/Geometry.h"
+#include "editing/PositionScale.h"
 #include "layer_editors/PositionPreview.h"
-#include "layer_editors/PositionScale.h"
 #include "layer_editors/SheetViewModel.h"
 #include "render/Image.h"
 #include "ui_support/MockupDocument.h"

@@ -3,12 +3,12 @@
 #include <QPointer>
 #include <utility>
 
+#include "editing/LayerList.h"
+#include "editing/OverlaySheetGeometry.h"
+#include "editing/OverlaySheetOpening.h"
 #include "layer_editors/ColorConversion.h"
 #include "layer_editors/CropShade.h"
-#include "layer_editors/LayerList.h"
 #include "layer_editors/OverlayPreview.h"
-#include "layer_editors/OverlaySheetGeometry.h"
-#include "layer_editors/OverlaySheetOpening.h"
 #include "render/FontLookup.h"
 #include "ui_support/MainThread.h"
 #include "ui_support/MockupDocument.h"

@@ -1,5 +1,5 @@
 // The gradient editor's values from the configuration.
-#include "layer_editors/GradientChoice.h"
+#include "editing/GradientChoice.h"
 
 namespace corvisto {
 

@@ -1,5 +1,5 @@
 // Preview render scheduling.
-#include "editor/RenderCoalescer.h"
+#include "editing/RenderCoalescer.h"
 
 namespace corvisto {
 

@@ -1,5 +1,5 @@
 // The cropper's window arithmetic.
-#include "layer_editors/CropWindow.h"
+#include "editing/CropWindow.h"
 
 #include <algorithm>
 #include <cmath>

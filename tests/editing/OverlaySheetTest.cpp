@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "layer_editors/LayerList.h"
-#include "layer_editors/OverlaySheetGeometry.h"
-#include "layer_editors/OverlaySheetOpening.h"
+#include "editing/LayerList.h"
+#include "editing/OverlaySheetGeometry.h"
+#include "editing/OverlaySheetOpening.h"
 
 namespace corvisto {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "layer_editors/CropWindow.h"
-#include "layer_editors/GradientChoice.h"
-#include "layer_editors/PositionScale.h"
-#include "layer_editors/WorkingCopy.h"
+#include "editing/CropWindow.h"
+#include "editing/GradientChoice.h"
+#include "editing/PositionScale.h"
+#include "editing/WorkingCopy.h"
 
 namespace corvisto {
 

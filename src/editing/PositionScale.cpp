@@ -1,5 +1,5 @@
 // The position editor's units.
-#include "layer_editors/PositionScale.h"
+#include "editing/PositionScale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "layer_editors/OverlaySheetGeometry.h"
+#include "editing/OverlaySheetGeometry.h"
 
 #include <algorithm>
 #include <cmath>

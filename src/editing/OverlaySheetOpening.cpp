@@ -1,8 +1,8 @@
-#include "layer_editors/OverlaySheetOpening.h"
+#include "editing/OverlaySheetOpening.h"
 
 #include <memory>
 
-#include "layer_editors/OverlaySheetGeometry.h"
+#include "editing/OverlaySheetGeometry.h"
 
 namespace corvisto::overlay_sheet {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/RenderCoalescer.h"
+#include "editing/RenderCoalescer.h"
 
 namespace corvisto {
 namespace {

@@ -1,5 +1,5 @@
 // The working copy of the adjustments sheet.
-#include "layer_editors/WorkingCopy.h"
+#include "editing/WorkingCopy.h"
 
 #include <algorithm>
 #include <cmath>
