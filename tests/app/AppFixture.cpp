@@ -148,6 +148,10 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     return QTest::qWaitFor(done, timeoutMs * scale);
 }
 
+bool staysFalse(const std::function<bool()>& happened, int boundMs) {
+    return !waitFor(happened, boundMs);
+}
+
 void scrollIntoView(QQuickItem* target) {
     for (QQuickItem* outer = target->parentItem(); outer; outer = outer->parentItem()) {
         if (!outer->inherits("QQuickFlickable")) {

@@ -85,6 +85,9 @@ protected:
 /// Processes events until `done` holds or `timeoutMs` (times $CORVISTO_TEST_TIME_SCALE) passes;
 /// returns whether it held.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);
+/// Whether `happened` stays false for `boundMs` (stretched as in waitFor). For assertions that
+/// something did not come: it waits on that very thing, and fails as soon as it comes.
+bool staysFalse(const std::function<bool()>& happened, int boundMs);
 
 /// Scrolls each Flickable around `target` until the target is inside its view, as a user
 /// scrolls to a control before tapping it.

@@ -180,8 +180,9 @@ TEST_F(ScreenTest, TheLoadingOverlayTakesAllInputWhileTheCatalogueLoads) {
     ASSERT_TRUE(waitFor([&] { return config.isLoading(); }));
     EXPECT_TRUE(screen.isVisible("loadingOverlay"));
     EXPECT_TRUE(screen.isVisible("loadingToast"));
+    QSignalSpy selections(&config, &MockupViewConfig::selectionChanged);
     screen.click("categorySegment2");
-    QTest::qWait(100);
+    EXPECT_TRUE(staysFalse([&] { return selections.count() > 0; }, 100));
     EXPECT_EQ(config.selection(), 0);
     EXPECT_EQ(config.selectedCategoryTag(), "smartphone");
     // Selection 0 matches no segment, so none is marked.
@@ -332,8 +333,8 @@ TEST_F(ScreenTest, ACatalogueTitleWithMarkupIsShownAsTextAndFetchesNothing) {
         EXPECT_EQ(label->property("textFormat").toInt(), Qt::PlainText) << name.toStdString();
         screen.click("layoutButton");
     }
-    QTest::qWait(500);  // a fetch a label started would have arrived by now
-    EXPECT_EQ(beacon.requestCount("/beacon.png"), 0U);
+    // A fetch a label started would have arrived by then.
+    EXPECT_TRUE(staysFalse([&] { return beacon.requestCount("/beacon.png") > 0; }, 500));
 }
 
 TEST_F(ScreenTest, TheIntroShowsOnceAndOnlyDismissClosesIt) {
@@ -346,8 +347,7 @@ TEST_F(ScreenTest, TheIntroShowsOnceAndOnlyDismissClosesIt) {
 
         QTest::keyClick(&screen.window(), Qt::Key_Escape);
         QTest::mouseClick(&screen.window(), Qt::LeftButton, {}, QPoint(4, 4));
-        QTest::qWait(100);
-        EXPECT_TRUE(screen.isOpen("introSheet"));
+        EXPECT_TRUE(staysFalse([&] { return !screen.isOpen("introSheet"); }, 100));
         EXPECT_FALSE(screen.model().browser()->hasShownIntro());
 
         screen.click("dismissButton");
@@ -356,8 +356,7 @@ TEST_F(ScreenTest, TheIntroShowsOnceAndOnlyDismissClosesIt) {
     }
     Screen again(services());
     ASSERT_TRUE(again.loaded());
-    QTest::qWait(100);
-    EXPECT_FALSE(again.isVisible("introSheet"));
+    EXPECT_TRUE(staysFalse([&] { return again.isVisible("introSheet"); }, 100));
     EXPECT_EQ(countSignals("show_intro"), 1);
 }
 

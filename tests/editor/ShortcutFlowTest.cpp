@@ -45,9 +45,8 @@ TEST_F(ShortcutFlowTest, NothingStartsWhileAnExportHoldsTheLoadingOverlay) {
     press(Qt::Key_V, Qt::ControlModifier);
     press(Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(waitFor([&] { return exports.count() > 0; }));
-    QTest::qWait(300);  // a second export would end about now
-
-    EXPECT_EQ(exports.count(), 1);
+    // A second export would end about as long after the first.
+    EXPECT_TRUE(staysFalse([&] { return exports.count() > 1; }, 300));
     EXPECT_FALSE(m_model->config()->isLoading());
     EXPECT_TRUE(item("editorPage")) << "Alt+Left left the editor";
     EXPECT_FALSE(item("fileNameTextField") && item("fileNameTextField")->isVisible());

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
 
@@ -141,6 +142,7 @@ TEST_F(SheetsTest, CancellingASheetLeavesTheConfiguration) {
     ASSERT_TRUE(settleEditor());
     const MockupRenderConfiguration before = m_editor->configuration();
     const int renders = m_editor->previews()->renderCount();
+    QSignalSpy renderStarts(m_editor->previews(), &PreviewScheduler::isRenderingChanged);
 
     QObject* position = openSheet("openPosition");
     ASSERT_TRUE(settle(position));
@@ -167,7 +169,7 @@ TEST_F(SheetsTest, CancellingASheetLeavesTheConfiguration) {
     click(gradient, "cancelButton");
 
     ASSERT_TRUE(waitFor([&] { return !isOpen(gradient); }));
-    QTest::qWait(100);
+    EXPECT_TRUE(staysFalse([&] { return renderStarts.count() > 0; }, 100));
     EXPECT_EQ(m_editor->previews()->renderCount(), renders);
     const MockupRenderConfiguration& after = m_editor->configuration();
     EXPECT_EQ(after.position, before.position);
