@@ -62,12 +62,12 @@ Item {
 
     Component {
         id: cropperSheet
-        ImageCropperSheet {}
+        ImageCroppingSheet {}
     }
 
     Component {
         id: adjustmentsSheet
-        ImageAdjustmentsSheet {}
+        EditImageSheet {}
     }
 
     Component {
