@@ -1,30 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs the suites: the format check, the release build
-# with its tests and benchmarks and clang-tidy over src/; when named, AddressSanitizer and
-# UndefinedBehaviorSanitizer over the whole product (asan) and ThreadSanitizer over the code that
-# crosses threads (tsan). Every suite runs even when an earlier one failed; the exit status is not
-# 0 if any failed. On request, each libFuzzer target of fuzz/ for 25 s, two at a time
-# (`scripts/fuzz.sh SECONDS` for longer).
+# Installs what is needed, builds and runs the suites: the format check; the release build of
+# the product, benchmarks and tools with its install and QML checks; clang-tidy over src/; every
+# test under AddressSanitizer and UndefinedBehaviorSanitizer (asan); ThreadSanitizer over the code
+# that crosses threads (tsan); each libFuzzer target of fuzz/ for 25 s, two at a time (fuzz;
+# `scripts/fuzz.sh SECONDS` for longer). Every suite runs even when an earlier one failed; the
+# exit status is not 0 if any failed.
 #   scripts/test.sh [SUITE...]   SUITE: format release tidy asan tsan fuzz
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 suites=("$@")
-# The sanitizer suites do not yet fit CI's time on a 2-core machine beside the others; they run
-# when named.
-[ ${#suites[@]} -gt 0 ] || suites=(format release tidy)
+[ ${#suites[@]} -gt 0 ] || suites=(format release tidy asan tsan fuzz)
 
 # The CI build: the tests, warnings as errors. Unity builds compile each target's files a few
 # at a time, which halves the compile time: most of it is spent in the same Qt, libvips, json
-# and GoogleTest headers.
-common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON)
+# and GoogleTest headers. Each test executable runs as a few shards, not one process per case.
+common_options=(-DCORVISTO_BUILD_TESTS=ON -DCORVISTO_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON
+                -DCORVISTO_TEST_SHARDS=4)
 # Sanitizer builds add nothing to benchmarks and tools; -O1 keeps the tests quick and
-# -g1 gives stack traces their lines without full debug information. Their warnings are not
-# errors: under -fsanitize GCC 12's flow analysis reports false ones (maybe-uninitialized inside
-# std::regex); the release build holds the line on warnings.
-sanitizer_options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
-                   -DCORVISTO_BUILD_BENCH=OFF -DCORVISTO_BUILD_TOOLS=OFF
-                   -DCORVISTO_WARNINGS_AS_ERRORS=OFF)
+# -g1 gives stack traces their lines without full debug information. Under -fsanitize GCC 12's
+# flow analysis has reported false maybe-uninitialized warnings (inside std::regex); the release
+# build holds the line on that one.
+sanitizer_options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1 -Wno-error=maybe-uninitialized"
+                   -DCORVISTO_BUILD_BENCH=OFF -DCORVISTO_BUILD_TOOLS=OFF)
 
 # The code that crosses threads, as test executable and GoogleTest filter: the image
 # downloader and cache, catalogue loading, the usage-signal client, the asset cache and
@@ -62,13 +60,20 @@ step() {
     return "$status"
 }
 
-release_build() {
+# The tests run once, under the sanitizers: twice would not fit CI's time on two cores. The
+# release build is what ships: the product, the benchmarks and tools, warnings as errors; its
+# checks are the ones a sanitizer build cannot make (the installed tree, qmllint as installed).
+release_configure() {
     # No debug information: nothing here reads it, and it costs compile and link time.
-    scripts/build.sh build "${common_options[@]}" -DCORVISTO_BUILD_APP=ON -DCORVISTO_BUILD_BENCH=ON \
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${common_options[@]}" \
+        -DCORVISTO_BUILD_APP=ON -DCORVISTO_BUILD_BENCH=ON \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" >/dev/null
+}
+release_build() {
+    release_configure && cmake --build build -j2 --target src/all bench/all tools/all
 }
 release_tests() {
-    ctest --test-dir build --output-on-failure -j2 --timeout 300
+    ctest --test-dir build --output-on-failure -j2 --timeout 300 -E '_tests/[0-9]+$'
 }
 
 asan_build() {
@@ -91,8 +96,10 @@ tsan_build() {
     for run in "${tsan_runs[@]}"; do
         targets+=("${run%% *}")
     done
+    # Warnings stay warnings here: GCC warns that Boost.Asio's memory fences are beyond
+    # ThreadSanitizer (-Wtsan), which is a note about the checker, not about the code.
     cmake -S . -B build-tsan -G Ninja "${common_options[@]}" "${sanitizer_options[@]}" \
-        -DCORVISTO_TSAN=ON >/dev/null &&
+        -DCORVISTO_TSAN=ON -DCORVISTO_WARNINGS_AS_ERRORS=OFF >/dev/null &&
         cmake --build build-tsan -j2 --target "${targets[@]}"
 }
 tsan_tests() {
@@ -111,9 +118,9 @@ tsan_tests() {
 
 # clang-tidy over src/ with the release build's compile commands.
 tidy() {
-    [ -f build/compile_commands.json ] ||
-        cmake -S . -B build -G Ninja "${common_options[@]}" >/dev/null || return
-    scripts/run-clang-tidy.sh build
+    # The checks read the sources the build generates (moc, QML type registration).
+    [ -f build/build.ninja ] || release_configure || return
+    cmake --build build -j2 --target src/all && scripts/run-clang-tidy.sh build
 }
 
 begin=$SECONDS

@@ -1,7 +1,6 @@
 // The browsing procedures: loading, filtering, chips, favourites and the sheets' flags.
 #include "app/MockupsViewModel.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "platform/Preferences.h"
 #include "platform/Telemetry.h"
 #include "ui_support/AppLinks.h"
+#include "ui_support/MainThread.h"
 #include "ui_support/PropertyUpdate.h"
 
 namespace corvisto {
@@ -165,14 +165,9 @@ void MockupsViewModel::loadCatalogue() {
     QPointer<MockupsViewModel> self(this);
     // The answer comes on a worker thread; the state is only touched back on the main thread.
     m_services.loadCatalogue([self, started](Result<std::vector<Mockup>> result) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, started, result = std::move(result)]() mutable {
-                if (self) {
-                    self->finishLoad(std::move(result), started);
-                }
-            },
-            Qt::QueuedConnection);
+        postToMain(self, [started, result = std::move(result)](MockupsViewModel& model) mutable {
+            model.finishLoad(std::move(result), started);
+        });
     });
 }
 

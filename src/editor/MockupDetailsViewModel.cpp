@@ -153,7 +153,7 @@ void MockupDetailsViewModel::loadMockup() {
     CVHelper::prefetchImages(
         m_mockup, fetcher, [guard, mockup = m_mockup, images = m_images](bool fetched) {
             // Thumbnails are made on the pool, not on the downloader's own threads.
-            QThreadPool::globalInstance()->start([guard, mockup, images, fetched] {
+            startOn(*QThreadPool::globalInstance(), [guard, mockup, images, fetched] {
                 if (fetched) {
                     storeColorThumbnails(mockup, *images);
                 }

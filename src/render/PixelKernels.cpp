@@ -5,6 +5,11 @@
 #include "render/ImageEngine_p.h"
 #include "render/PixelKernels_p.h"
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace corvisto::engine {
 
 using vips::VImage;
@@ -23,11 +28,26 @@ struct Kernel {
     int inputs;
 };
 
+// libvips hands an image to its worker threads under GLib's futex locks, which ThreadSanitizer
+// cannot see: these two tell it that making an image comes before computing its pixels.
+void published([[maybe_unused]] VipsImage* image) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(image);
+#endif
+}
+void received([[maybe_unused]] VipsImage* image) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(image);
+#endif
+}
+
 int generateRows(VipsRegion* out, void* sequence, void*, void* client, gboolean*) {
     auto** regions = static_cast<VipsRegion**>(sequence);
     const auto* kernel = static_cast<const Kernel*>(client);
     const VipsRect& area = out->valid;
+    received(out->im);
     for (int i = 0; i < kernel->inputs; ++i) {
+        received(regions[i]->im);
         if (vips_region_prepare(regions[i], &area) != 0) {
             return -1;
         }
@@ -72,6 +92,7 @@ VImage mapRows(const Kernel& kernel, const VImage& first, const VImage* second,
         g_object_unref(out);
         throw vips::VError();
     }
+    published(out);
     return VImage(out);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/UserFolders.h"
 #include "render/CatalogueLoading.h"
 #include "render/ImageDecoding.h"
+#include "ui_support/MainThread.h"
 
 namespace corvisto {
 namespace {
@@ -47,7 +48,7 @@ CatalogueLoad catalogueLoadFrom(std::string baseUrl, std::filesystem::path ownFr
             ownFrames = std::move(ownFrames)](CatalogueCallback done) {
         auto options = CatalogueClientOptions::defaults();
         options.baseUrl = baseUrl;
-        thread->start([options = std::move(options), ownFrames, done = std::move(done)] {
+        startOn(*thread, [options = std::move(options), ownFrames, done = std::move(done)] {
             done(withOwnFrames(CVHelper::fetchMockups("all", options), ownFrames));
         });
     };
