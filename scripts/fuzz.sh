@@ -9,9 +9,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-25}
 shift || true
 
-scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCORVISTO_BUILD_FUZZ=ON -DCORVISTO_BUILD_TESTS=OFF -DCORVISTO_BUILD_BENCH=OFF \
-    -DCORVISTO_BUILD_APP=OFF -DCORVISTO_BUILD_TOOLS=OFF
+    -DCORVISTO_BUILD_APP=OFF -DCORVISTO_BUILD_TOOLS=OFF >/dev/null
+# Only the targets and the libraries they link, not the command line tools.
+cmake --build build-fuzz -j2 --target fuzz/all
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -70,7 +70,7 @@ release_configure() {
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" >/dev/null
 }
 release_build() {
-    release_configure && cmake --build build -j2 --target src/all bench/all tools/all
+    release_configure && cmake --build build -j2 --target src/all bench/all tools/all packaging/all
 }
 release_tests() {
     ctest --test-dir build --output-on-failure -j2 --timeout 300 -E '_tests/[0-9]+$'
