@@ -3,11 +3,15 @@
 // notices and "checkmark" storing the layer. Screenshots go to CORVISTO_SHEET_SCREENSHOTS.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTest>
+#include <filesystem>
+#include <functional>
 
 #include "OverlaySheetSupport.h"
+#include "editor/FileChoice.h"
 #include "layer_editors/LogoEditorViewModel.h"
 #include "layer_editors/TextGeneratorViewModel.h"
 
@@ -154,6 +158,41 @@ TEST_F(OverlaySheetScreen, LogoSheetShowsARefusalAndStoresTheLayerOnCheckmark) {
     click("confirmButton");
     ASSERT_TRUE(waitFor([&] { return sheet.isNull(); }));
     EXPECT_EQ(m_editor->configuration().logoLayers.size(), 1U);
+}
+
+TEST_F(OverlaySheetScreen, TheLogoSheetsPlusOpensTheFileDialogAndTakesTheChosenPicture) {
+    const QString folder = FileChoice::picturesFolder().toLocalFile();
+    std::filesystem::create_directories(folder.toStdString());
+    QImage picture(64, 48, QImage::Format_ARGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(folder + "/chosen-logo.png"));
+    showWindow(1180, 820);
+    QPointer<QObject> sheet = openSheet("openLogoEditor", "");
+    ASSERT_TRUE(sheet && settle(sheet));
+    auto* model = sheet->property("model").value<LogoEditorViewModel*>();
+
+    click("pickLogoButton");
+    QQuickItem* list = find("fileDialogListView");
+    ASSERT_TRUE(list) << "the file dialog did not open";
+    // Delegates are the list's visual children only.
+    const std::function<QQuickItem*(QQuickItem*)> entryIn = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName().startsWith("fileDialogDelegate") &&
+            item->property("file").toUrl().fileName() == "chosen-logo.png") {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = entryIn(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (entry = entryIn(list)) != nullptr; }));
+    const QPointF centre = entry->mapToScene({entry->width() / 2, entry->height() / 2});
+    QTest::mouseDClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_TRUE(waitFor([&] { return model->logoCaption() == "64x48 px"; }))
+        << model->logoCaption().toStdString();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ Item {
     id: row
 
     required property LogoEditorViewModel model
-    property bool showPhotoPicker: false
 
     implicitHeight: content.implicitHeight
 
@@ -56,7 +55,7 @@ Item {
                 size: 25
                 color: Looks.systemBlue
             }
-            onClicked: row.showPhotoPicker = true
+            onClicked: picker.open()
         }
     }
 
@@ -77,13 +76,8 @@ Item {
         onActivated: row.model.paste()
     }
 
-    Loader {
-        active: row.showPhotoPicker
-        sourceComponent: PhotoPicker {
-            onAccepted: row.model.pickFile(selectedFile)
-            onVisibleChanged: if (!visible)
-                row.showPhotoPicker = false
-            Component.onCompleted: open()
-        }
+    PhotoPicker {
+        id: picker
+        onAccepted: row.model.pickFile(selectedFile)
     }
 }
