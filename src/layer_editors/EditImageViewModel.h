@@ -33,6 +33,10 @@ class EditImageViewModel : public corvisto::SheetViewModel {
     Q_PROPERTY(bool allowBlur READ allowBlur NOTIFY allowBlurChanged)
 
 public:
+    /// Whose picture the sheet adjusts.
+    enum class Target { Frame, Screen, Background };
+    Q_ENUM(Target)
+
     /// Makes the picture to edit; runs on a worker thread.
     using PictureLoader = std::function<std::optional<Image>()>;
     /// Receives the applied values.

@@ -21,14 +21,14 @@ Item {
     // Colour adjustments of the device frame.
     function openFrameAdjustments() {
         return showSheet(adjustmentsSheet, {
-            "target": "frame"
+            "target": EditImageViewModel.Target.Frame
         })
     }
 
     // Colour adjustments of one screen's picture.
     function openScreenAdjustments(layerId: string) {
         return showSheet(adjustmentsSheet, {
-            "target": "screen",
+            "target": EditImageViewModel.Target.Screen,
             "layerId": layerId
         })
     }
@@ -36,7 +36,7 @@ Item {
     // Colour adjustments of the background picture.
     function openBackgroundAdjustments() {
         return showSheet(adjustmentsSheet, {
-            "target": "background"
+            "target": EditImageViewModel.Target.Background
         })
     }
 

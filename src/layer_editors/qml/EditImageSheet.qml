@@ -9,16 +9,16 @@ SheetPopup {
     id: root
 
     required property MockupDocument document
-    /// Whose picture: "frame", "screen" (with `layerId`) or "background".
-    property string target: "frame"
+    /// Whose picture: the frame's, a screen's (with `layerId`) or the background's.
+    property int target: EditImageViewModel.Target.Frame
     property string layerId
     readonly property EditImageViewModel model: EditImageViewModel {}
 
     objectName: "imageAdjustmentsSheet"
     Component.onCompleted: {
-        if (target === "screen")
+        if (target === EditImageViewModel.Target.Screen)
             model.openScreen(document, layerId)
-        else if (target === "background")
+        else if (target === EditImageViewModel.Target.Background)
             model.openBackground(document)
         else
             model.openFrame(document)
