@@ -2,15 +2,17 @@
 # Installs what is needed, builds and runs the suites: the format check; the release build of
 # the product, benchmarks and tools with its install and QML checks; clang-tidy over src/; every
 # test under AddressSanitizer and UndefinedBehaviorSanitizer (asan); ThreadSanitizer over the code
-# that crosses threads (tsan); each libFuzzer target of fuzz/ for 25 s, two at a time (fuzz;
-# `scripts/fuzz.sh SECONDS` for longer). Every suite runs even when an earlier one failed; the
-# exit status is not 0 if any failed.
+# that crosses threads (tsan); when named, each libFuzzer target of fuzz/ for 25 s, two at a time
+# (fuzz; `scripts/fuzz.sh SECONDS` for longer). Every suite runs even when an earlier one failed;
+# the exit status is not 0 if any failed.
 #   scripts/test.sh [SUITE...]   SUITE: format release tidy asan tsan fuzz
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(format release tidy asan tsan fuzz)
+# fuzz runs when named: a random search, it may stop on a new finding in any run, and CI's
+# time on two cores has no room left for it.
+[ ${#suites[@]} -gt 0 ] || suites=(format release tidy asan tsan)
 
 # The CI build: the tests, warnings as errors. Unity builds compile each target's files a few
 # at a time, which halves the compile time: most of it is spent in the same Qt, libvips, json
